@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Host/WatchFolder.hpp"
+#include "Host/Watch/WatchFolder.hpp"
 
 namespace {
 

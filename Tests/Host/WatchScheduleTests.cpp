@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Host/WatchSchedule.hpp"
+#include "Host/Watch/WatchSchedule.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Host/WatchLoop.hpp"
+#include "Host/Watch/WatchLoop.hpp"
 
 #include <poll.h>
 #include <unistd.h>
@@ -14,10 +14,10 @@
 
 #include "App/Widget/Views/Layouts.hpp"
 #include "Host/HostBundle.hpp"
-#include "Host/WatchFolder.hpp"
-#include "Host/WatchLog.hpp"
-#include "Host/WatchSchedule.hpp"
-#include "Host/WatchSignals.hpp"
+#include "Host/Watch/WatchFolder.hpp"
+#include "Host/Watch/WatchLog.hpp"
+#include "Host/Watch/WatchSchedule.hpp"
+#include "Host/Watch/WatchSignals.hpp"
 #include "PelloraShared/WidgetSnapshot.hpp"
 #include "Platform/Foundation/Clock.hpp"
 #include "Platform/Foundation/ISO8601.hpp"

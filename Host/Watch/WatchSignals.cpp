@@ -1,4 +1,4 @@
-#include "Host/WatchSignals.hpp"
+#include "Host/Watch/WatchSignals.hpp"
 
 #include <pthread.h>
 #include <sys/signalfd.h>

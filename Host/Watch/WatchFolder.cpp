@@ -1,4 +1,4 @@
-#include "Host/WatchFolder.hpp"
+#include "Host/Watch/WatchFolder.hpp"
 
 #include <sys/inotify.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "Host/WatchSchedule.hpp"
+#include "Host/Watch/WatchSchedule.hpp"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "Host/WatchLog.hpp"
+#include "Host/Watch/WatchLog.hpp"
 
 #include "Host/Output.hpp"
 #include "Platform/Foundation/ISO8601.hpp"

@@ -9,7 +9,7 @@
 
 #include "Host/Commands.hpp"
 #include "Host/PictureOptions.hpp"
-#include "Host/WatchLoop.hpp"
+#include "Host/Watch/WatchLoop.hpp"
 #include "Platform/Foundation/Clock.hpp"
 
 namespace host {
