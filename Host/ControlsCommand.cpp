@@ -72,8 +72,9 @@ void run(const GlobalOptions& options, bool inPreview) {
 
 void addControlsCommand(CLI::App& program, CommandRegistry& registry) {
   CLI::App* controls = program.add_subcommand(
-      "controls", "Show each control the bundle offers: its kind and template; for the toggle "
-                  "its title, state and value label; for each button its label");
+      "controls", "Show the controls as control surfaces do. For each control the bundle "
+                  "offers: its kind and template; for the toggle its title, state and value "
+                  "label; for each button its label.");
   auto inPreview = std::make_shared<bool>(false);
   controls->add_flag("--in-preview", *inPreview,
                      "Show the controls as previews do (the toggle's preview value)");

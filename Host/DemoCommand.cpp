@@ -78,9 +78,10 @@ void run(const fs::path& folder, const GlobalOptions& options) {
 void addDemoCommand(CLI::App& program, CommandRegistry& registry) {
   auto folder = std::make_shared<std::string>("pellora-demo");
   CLI::App* demo = program.add_subcommand(
-      "demo", "Draw the widget on the built-in placeholder snapshot in all three sizes, light "
-              "and dark, and the control tiles (limit on, limit off, full, open) as PNGs into a "
-              "folder; prints each file written");
+      "demo", "Draw the placeholder in every size and appearance, and the control tiles. The "
+              "widget on the built-in placeholder snapshot in all three sizes, light and dark, "
+              "and the control tiles (limit on, limit off, full, open), as PNGs into a folder; "
+              "prints each file written.");
   demo->add_option("-o,--output", *folder,
                    "The folder to draw into, created if missing (default: pellora-demo in the "
                    "current folder)")

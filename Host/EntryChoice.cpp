@@ -6,13 +6,18 @@
 
 #include "Host/Command.hpp"
 #include "Host/HostBundle.hpp"
+#include "Host/OptionChecks.hpp"
 
 namespace host {
 
 void addEntryOptions(CLI::App& command, EntryChoice& choice) {
   CLI::Option* entry =
-      command.add_option("--entry", choice.index, "Entry N of the timeline, from 0 (default: 0)")
-          ->type_name("N");
+      command
+          .add_option_function<std::string>(
+              "--entry", [&choice](const std::string& n) { choice.index = wholeNumberOf(n); },
+              "Entry N of the timeline, from 0 (default: 0)")
+          ->type_name("N")
+          ->check(wholeNumberFrom(0, "an entry number, a whole number from 0"));
   command.add_flag("--placeholder", choice.placeholder,
                    "The provider's placeholder entry instead of a timeline entry")
       ->excludes(entry);

@@ -67,7 +67,8 @@ void run(const GlobalOptions& options) {
 
 void addGalleryCommand(CLI::App& program, CommandRegistry& registry) {
   CLI::App* gallery = program.add_subcommand(
-      "gallery", "List the widget and the controls that the bundle offers, in order");
+      "gallery", "List what the bundle offers. The widget and the controls that the bundle "
+                 "offers on the running system, in order.");
   gallery->footer("Example:\n  pellora-widgets --os-version 15.7 gallery --json");
   registry.add(gallery, run);
 }

@@ -66,15 +66,15 @@ void addGlobalOptions(CLI::App& program, GlobalOptions& options) {
       .add_option_function<std::string>(
           "--now",
           [&options](const std::string& text) { options.now = parseTimeArgument(text); },
-          "The clock: seconds since 1970, or ISO 8601 with a zone such as 2025-12-09T10:00:00Z "
-          "or 2025-12-09T11:00:00+01:00 (default: the system clock)")
+          "The clock: seconds since 1970, or an ISO 8601 or RFC 3339 time with a zone, such as "
+          "2025-12-09T10:00:00Z, 2025-12-09T11:00:00+01:00, \"2025-12-09 10:00:00Z\" or "
+          "20251209T100000Z (default: the system clock)")
       ->type_name("TIME")
       ->check(CLI::Validator(
           [](std::string& text) -> std::string {
             if (parseTimeArgument(text)) return {};
-            return "\"" + text +
-                   "\" is neither seconds since 1970 nor an ISO 8601 time with a zone "
-                   "(e.g. 2025-12-09T10:00:00Z)";
+            return "\"" + text + "\" is not a time: seconds since 1970, or a date and time "
+                                 "with a zone such as 2025-12-09T10:00:00Z";
           },
           "", ""));
 

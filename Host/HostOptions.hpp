@@ -30,8 +30,9 @@ void addGlobalOptions(CLI::App& program, GlobalOptions& options);
 // so the placeholder is dated by it), the system version.
 void apply(const GlobalOptions& options);
 
-// "--now" values: seconds since 1970 ("1765274400", "1765274400.5", "-60") or ISO 8601 with a
-// zone ("2025-12-09T10:00:00Z", "2025-12-09T11:00:00+01:00").
+// "--now" values: seconds since 1970 ("1765274400", "1765274400.5", "-60") or a date and time
+// with a zone as fnd::parseISO8601 reads it ("2025-12-09T10:00:00Z", "2025-12-09 10:00:00Z",
+// "20251209T100000Z", "2025-12-09T11:00:00+01:00").
 std::optional<fnd::Date> parseTimeArgument(std::string_view text);
 
 }  // namespace host

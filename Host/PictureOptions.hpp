@@ -43,7 +43,11 @@ void addPictureOptions(CLI::App& command, PictureOptions& options);
 void addAppearanceAndScaleOptions(CLI::App& command, PictureOptions& options);
 
 ui::ColorScheme colorScheme(const PictureOptions& options);
-// --format when given; otherwise what the output's extension names (.png, .svg, .pdf), or png.
+// The format that a file name's extension names: .png, .svg or .pdf, in any case.
+std::optional<render::Format> formatNamedBy(const std::filesystem::path& file);
+// The format of a picture written to `output` (absent: a name of our choosing): --format when
+// given, else the one the output's extension names, else png. An extension that names no format
+// of ours, or another format than --format, is a usage error.
 render::Format pictureFormat(const PictureOptions& options,
                              const std::optional<std::filesystem::path>& output);
 

@@ -37,8 +37,8 @@ void print(const pellora::Entry& e, const GlobalOptions& options) {
 
 void addPreviewCommands(CLI::App& program, CommandRegistry& registry) {
   CLI::App* preview = program.add_subcommand(
-      "preview", "Ask the battery widget's provider for a preview entry (getSnapshot): the "
-                 "stored snapshot, or the placeholder when there is none or in a gallery preview");
+      "preview", "Ask the widget's provider for a preview entry. The stored snapshot, or the "
+                 "placeholder when there is none or in a gallery preview (getSnapshot).");
   auto inPreview = std::make_shared<bool>(false);
   preview->add_flag("--in-preview", *inPreview,
                     "Ask as the gallery does (the provider then never reads the file)");
@@ -50,7 +50,7 @@ void addPreviewCommands(CLI::App& program, CommandRegistry& registry) {
   });
 
   CLI::App* placeholder = program.add_subcommand(
-      "placeholder", "Ask the battery widget's provider for its placeholder entry");
+      "placeholder", "Ask the widget's provider for its placeholder entry.");
   placeholder->footer("Example:\n  pellora-widgets --now 1765274400 placeholder --json");
   registry.add(placeholder, [](const GlobalOptions& options) {
     print(entryOf(batteryWidget().provider().placeholder({})), options);

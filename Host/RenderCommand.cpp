@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Host/Commands.hpp"
+#include "Host/OptionChecks.hpp"
 #include "Host/ControlPicture.hpp"
 #include "Host/EntryChoice.hpp"
 #include "Host/Output.hpp"
@@ -39,6 +40,13 @@ fs::path singleTarget(const std::optional<std::string>& output, const std::strin
   return *output;
 }
 
+// -o when it names a file rather than a folder to write into: its extension may name the format.
+std::optional<fs::path> fileOutput(const std::optional<std::string>& output) {
+  std::error_code ec;
+  if (!output || fs::is_directory(*output, ec)) return std::nullopt;
+  return fs::path(*output);
+}
+
 void printWritten(const std::vector<fs::path>& files, const GlobalOptions& options) {
   if (options.json) {
     JSONWriter w;
@@ -61,7 +69,7 @@ void renderControl(const RenderArguments& args, const GlobalOptions& options) {
   render::ControlTileRendering rendering;
   rendering.scheme = colorScheme(args.picture);
   rendering.scale = args.picture.scale;
-  rendering.format = pictureFormat(args.picture, args.output);
+  rendering.format = pictureFormat(args.picture, fileOutput(args.output));
   const fs::path target = singleTarget(args.output, name + render::extension(rendering.format));
   render::renderControlTileToFile(tile, rendering, target);
   printWritten({target}, options);
@@ -71,7 +79,7 @@ void renderWidget(const RenderArguments& args, const GlobalOptions& options) {
   const bool all = args.family == "all";
   const std::vector<wk::WidgetFamily> families = familiesNamed(args.family);
   // With all three, -o is the folder for them; its name says nothing of the format.
-  const render::Format format = pictureFormat(args.picture, all ? std::nullopt : args.output);
+  const render::Format format = pictureFormat(args.picture, all ? std::nullopt : fileOutput(args.output));
   const ui::View view = widgetView(chosenEntry(args.entry));
 
   const fs::path folder = all ? fs::path(args.output.value_or(".")) : fs::path();
@@ -92,15 +100,15 @@ void renderWidget(const RenderArguments& args, const GlobalOptions& options) {
 void addRenderCommand(CLI::App& program, CommandRegistry& registry) {
   auto args = std::make_shared<RenderArguments>();
   CLI::App* render = program.add_subcommand(
-      "render", "Draw the battery widget for a timeline entry (or the placeholder) as the desktop "
-                "shows it, in a tile on a margin of desktop, to PNG, SVG or PDF; or draw a control "
-                "as a control surface shows it. Prints each file written; files are replaced in "
-                "one step");
+      "render", "Draw the widget or a control to PNG, SVG or PDF. The battery widget for a "
+                "timeline entry (or the placeholder) as the desktop shows it, in a tile on a "
+                "margin of desktop, or a control as a control surface shows it. Prints each file "
+                "written; files are replaced in one step.");
   CLI::Option* family =
       render->add_option("--family", args->family, "The size to draw; all: the three sizes into "
                                                    "the folder -o names (default: small)")
           ->type_name("small|medium|large|all")
-          ->check(CLI::IsMember({"small", "medium", "large", "all"}).description(""));
+          ->check(oneOf({"small", "medium", "large", "all"}));
   addEntryOptions(*render, args->entry);
   addPictureOptions(*render, args->picture);
   render
@@ -118,7 +126,7 @@ void addRenderCommand(CLI::App& program, CommandRegistry& registry) {
               "Draw this control's tile instead of the widget: the charge-limit toggle, or the "
               "charge-full or open button")
           ->type_name("limit|full|open")
-          ->check(CLI::IsMember({"limit", "full", "open"}).description(""))
+          ->check(oneOf({"limit", "full", "open"}))
           ->excludes(family)
           ->excludes("--entry")
           ->excludes("--placeholder");
@@ -128,7 +136,7 @@ void addRenderCommand(CLI::App& program, CommandRegistry& registry) {
           "The toggle's state to draw (default: the state its value provider reads from the "
           "snapshot)")
       ->type_name("on|off")
-      ->check(CLI::IsMember({"on", "off"}).description(""))
+      ->check(oneOf({"on", "off"}))
       ->needs(control);
   render->footer(
       "Examples:\n"

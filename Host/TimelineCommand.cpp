@@ -43,8 +43,8 @@ void run(const GlobalOptions& options) {
 
 void addTimelineCommand(CLI::App& program, CommandRegistry& registry) {
   CLI::App* timeline = program.add_subcommand(
-      "timeline", "Ask the battery widget's provider for its timeline: the entries (date, "
-                  "percent, whether a snapshot is present) and the reload policy");
+      "timeline", "Ask the widget's provider for its timeline. Prints the entries (date, "
+                  "percent, whether a snapshot is present) and the reload policy.");
   timeline->footer(
       "Example:\n  pellora-widgets --home /tmp/home --now 2025-12-09T10:00:00Z timeline");
   registry.add(timeline, run);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Host/Commands.hpp"
+#include "Host/OptionChecks.hpp"
 #include "Host/EntryChoice.hpp"
 #include "Host/PictureOptions.hpp"
 #include "Host/WidgetPicture.hpp"
@@ -69,12 +70,12 @@ void run(const TreeArguments& args, const GlobalOptions& options) {
 void addTreeCommand(CLI::App& program, CommandRegistry& registry) {
   auto args = std::make_shared<TreeArguments>();
   CLI::App* tree = program.add_subcommand(
-      "tree", "Print the battery widget's view tree for a timeline entry (or the placeholder) in "
-              "a family: each node's type, properties, modifiers in the order applied, and "
-              "children; as indented text, or JSON with --json");
+      "tree", "Print the widget's view tree. For a timeline entry (or the placeholder) in a "
+              "family: each node's type, properties, modifiers in the order applied, and "
+              "children; as indented text, or JSON with --json.");
   tree->add_option("--family", args->family, "The size whose view to build (default: small)")
       ->type_name("small|medium|large")
-      ->check(CLI::IsMember({"small", "medium", "large"}).description(""));
+      ->check(oneOf({"small", "medium", "large"}));
   addEntryOptions(*tree, args->entry);
   CLI::Option* layoutFlag = tree->add_flag(
       "--layout", args->layout,
@@ -98,7 +99,7 @@ void addTreeCommand(CLI::App& program, CommandRegistry& registry) {
   tree->add_option("--appearance", args->picture.appearance,
                    "The appearance in the root's environment (default: light)")
       ->type_name("light|dark")
-      ->check(CLI::IsMember({"light", "dark"}).description(""));
+      ->check(oneOf({"light", "dark"}));
   tree->footer(
       "Examples:\n"
       "  pellora-widgets tree --placeholder --family medium\n"

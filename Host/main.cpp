@@ -5,13 +5,18 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "Host/Commands.hpp"
+#include "Host/HelpFormatter.hpp"
 #include "Host/HostOptions.hpp"
+#include "Host/StandardOutput.hpp"
+#include "Host/UsageMessage.hpp"
 
 #ifndef PELLORA_WIDGETS_VERSION
 #define PELLORA_WIDGETS_VERSION "0"
@@ -27,21 +32,12 @@ void printError(const std::string& message) {
   std::cerr << "pellora-widgets: " << message << '\n';
 }
 
-// The parser's message, except that a word where a command belongs is named as an unknown
-// command rather than as a missing one.
-std::string usageMessage(const CLI::App& program, const CLI::ParseError& e) {
-  if (dynamic_cast<const CLI::RequiredError*>(&e) != nullptr) {
-    const CLI::App* level = &program;
-    while (!level->get_subcommands().empty()) level = level->get_subcommands().front();
-    for (const std::string& word : program.remaining(true)) {
-      if (!word.empty() && word.front() != '-') return "unknown command \"" + word + "\"";
-    }
-    if (level->get_require_subcommand_min() > 0 && level->get_subcommands().empty()) {
-      return level == &program ? "no command given"
-                               : "\"" + level->get_name() + "\" needs a command";
-    }
-  }
-  return e.what();
+// A file-system error in plain words: the file and the cause, such as
+// "pictures: Not a directory", never the library's "filesystem error: …" text.
+std::string fileSystemMessage(const std::filesystem::filesystem_error& e) {
+  std::string where = e.path1().string();
+  if (!e.path2().empty()) where += " → " + e.path2().string();
+  return (where.empty() ? "" : where + ": ") + e.code().message();
 }
 
 // The chosen command: the deepest selected subcommand that has something to run.
@@ -53,17 +49,23 @@ const host::CommandRegistry::Entry* chosen(const host::CommandRegistry& registry
   return found;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// Parses the command line and runs the chosen command; the exit status.
+int run(int argc, char** argv) {
   CLI::App program{
-      "Hosts the Pellora battery widget and its controls: the bundle's gallery, timelines, "
-      "previews, the controls' state, and pressing them.",
+      "Hosts the Pellora battery widget and its controls on the desktop. It draws the widget "
+      "and the control tiles (demo, render, tree), hosts the widget live (watch), shows what "
+      "the bundle and the widget's provider offer (gallery, timeline, preview, placeholder, "
+      "controls), works the controls (press) and checks snapshot files (check).",
       "pellora-widgets"};
-  program.set_version_flag("--version", "pellora-widgets " PELLORA_WIDGETS_VERSION);
+  // Before any command is added: commands take the program's help formatter and flag.
+  program.formatter(std::make_shared<host::HelpFormatter>(host::helpWidth()));
+  program.set_help_flag("-h,--help", "Show this help and exit");
+  program.set_version_flag("--version", "pellora-widgets " PELLORA_WIDGETS_VERSION,
+                           "Show the version and exit");
   program.require_subcommand(1);
   program.fallthrough();  // global options may also follow the command
   program.footer(
+      "Run pellora-widgets COMMAND --help for a command's options.\n"
       "Examples:\n"
       "  pellora-widgets demo\n"
       "  pellora-widgets --home /tmp/home --now 2025-12-09T10:00:00Z timeline --json\n"
@@ -87,25 +89,40 @@ int main(int argc, char** argv) {
     program.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == 0) return program.exit(e);  // --help, --version
-    printError(usageMessage(program, e) + " (see --help)");
+    printError(host::usageMessage(program, e));
     return exitUsage;
   }
 
   const host::CommandRegistry::Entry* command = chosen(registry);
   if (command == nullptr) {
-    printError("no command given (see --help)");
+    printError("no command given (see pellora-widgets --help)");
     return exitUsage;
   }
   try {
     host::apply(options);
     command->run(options);
-    std::cout.flush();
-    return std::cout ? 0 : exitFailure;
+    return 0;
   } catch (const host::UsageError& e) {
     printError(e.what());
     return exitUsage;
+  } catch (const std::filesystem::filesystem_error& e) {
+    printError(fileSystemMessage(e));
+    return exitFailure;
   } catch (const std::exception& e) {
     printError(e.what());
     return exitFailure;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  host::StandardOutput out;
+  const int status = run(argc, argv);
+  if (const int error = out.finish(); error != 0) {
+    std::cerr << "pellora-widgets: cannot write to standard output: " << std::strerror(error)
+              << '\n';
+    return status == 0 ? exitFailure : status;
+  }
+  return status;
 }

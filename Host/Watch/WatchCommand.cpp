@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Host/Commands.hpp"
+#include "Host/OptionChecks.hpp"
 #include "Host/PictureOptions.hpp"
 #include "Host/Watch/WatchLoop.hpp"
 #include "Platform/Foundation/Clock.hpp"
@@ -53,17 +54,17 @@ void run(const GlobalOptions& options, const WatchArguments& args) {
 void addWatchCommand(CLI::App& program, CommandRegistry& registry) {
   auto args = std::make_shared<WatchArguments>();
   CLI::App* watch = program.add_subcommand(
-      "watch", "Host the battery widget live: render each timeline entry to DIR/<family>.png "
-               "when its date comes, ask the provider again as its reload policy says or when "
-               "the snapshot file changes, and log each render and reload on stderr; stop with "
-               "Ctrl-C or SIGTERM");
+      "watch", "Host the widget live, rendering each entry when it is due. Renders each "
+               "timeline entry to DIR/<family>.png when its date comes, asks the provider again "
+               "as its reload policy says or when the snapshot file changes, and logs each "
+               "render, reload and stop on standard error; SIGINT, SIGTERM and SIGHUP stop it.");
   watch->add_option("-o,--output", args->output, "The folder for small.png, medium.png and "
                                                  "large.png (created if missing)")
       ->type_name("DIR")
       ->required();
   watch->add_option("--family", args->family, "The size to render (default: all)")
       ->type_name("small|medium|large|all")
-      ->check(CLI::IsMember({"small", "medium", "large", "all"}));
+      ->check(oneOf({"small", "medium", "large", "all"}));
   addAppearanceAndScaleOptions(*watch, args->picture);
   watch
       ->add_option_function<double>(
@@ -80,22 +81,24 @@ void addWatchCommand(CLI::App& program, CommandRegistry& registry) {
       ->check(CLI::Validator(
           [](std::string& text) -> std::string {
             if (parseTimeArgument(text)) return {};
-            return "\"" + text + "\" is neither seconds since 1970 nor an ISO 8601 time with a "
-                                 "zone";
+            return "\"" + text + "\" is not a time: seconds since 1970, or a date and time "
+                                 "with a zone such as 2025-12-09T10:00:00Z";
           },
           "", ""));
   watch
-      ->add_option_function<std::size_t>(
-          "--exit-after", [args](std::size_t n) { args->exitAfter = n; }, "Stop after N renders")
+      ->add_option_function<std::string>(
+          "--exit-after",
+          [args](const std::string& n) { args->exitAfter = wholeNumberOf(n); },
+          "Stop after N renders")
       ->type_name("N")
-      ->check(CLI::Range(std::size_t{1}, std::numeric_limits<std::size_t>::max()));
+      ->check(wholeNumberFrom(1, "a number of renders from 1"));
   watch->footer(
       "Each render replaces its file in one step (a temporary file renamed over it), so a "
       "viewer never sees half a picture.\n"
       "Examples:\n"
       "  pellora-widgets watch -o ~/widgets\n"
-      "  pellora-widgets --home /tmp/home --now 2025-12-09T10:00:00Z watch --speed 60 "
-      "--family small --appearance dark -o /tmp/widgets");
+      "  pellora-widgets --now 2025-12-09T00:00:00Z watch --speed 60 -o /tmp/widgets\n"
+      "  pellora-widgets watch --family small --appearance dark --exit-after 1 -o w");
   registry.add(watch, [args](const GlobalOptions& options) { run(options, *args); });
 }
 

@@ -65,12 +65,20 @@ bool literal(std::string_view& s, char c) {
 std::optional<Date> parseISO8601(std::string_view s) {
   unsigned year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
   double fraction = 0;
-  if (!digits(s, 4, year) || !literal(s, '-') || !digits(s, 2, month) || !literal(s, '-') ||
-      !digits(s, 2, day) || !literal(s, 'T') || !digits(s, 2, hour) || !literal(s, ':') ||
-      !digits(s, 2, minute)) {
+  // The extended form separates fields ("2025-12-09T10:00:00Z"), the basic form does not
+  // ("20251209T100000Z"); one time is written in one form throughout.
+  if (!digits(s, 4, year)) return std::nullopt;
+  const bool extended = literal(s, '-');
+  if (!digits(s, 2, month) || (extended && !literal(s, '-')) || !digits(s, 2, day)) {
     return std::nullopt;
   }
-  if (literal(s, ':')) {
+  // RFC 3339 lets a space or a lower-case t stand between date and time.
+  if (!literal(s, 'T') && !literal(s, 't') && !literal(s, ' ')) return std::nullopt;
+  if (!digits(s, 2, hour) || (extended && !literal(s, ':')) || !digits(s, 2, minute)) {
+    return std::nullopt;
+  }
+  const bool hasSeconds = extended ? literal(s, ':') : (!s.empty() && s.front() >= '0' && s.front() <= '9');
+  if (hasSeconds) {
     if (!digits(s, 2, second)) return std::nullopt;
     if (literal(s, '.') || literal(s, ',')) {
       double scale = 0.1;
@@ -91,14 +99,14 @@ std::optional<Date> parseISO8601(std::string_view s) {
 
   // The zone: "Z", or the offset of local time from UTC.
   std::int64_t offsetSeconds = 0;
-  if (!literal(s, 'Z')) {
+  if (!literal(s, 'Z') && !literal(s, 'z')) {
     int sign = 0;
     if (literal(s, '+')) sign = 1;
     else if (literal(s, '-')) sign = -1;
     else return std::nullopt;
     unsigned offHours = 0, offMinutes = 0;
     if (!digits(s, 2, offHours)) return std::nullopt;
-    if (literal(s, ':')) {
+    if (extended && literal(s, ':')) {
       if (!digits(s, 2, offMinutes)) return std::nullopt;
     } else if (!s.empty()) {
       if (!digits(s, 2, offMinutes)) return std::nullopt;

@@ -1,13 +1,22 @@
 #include "Platform/Foundation/URLOpener.hpp"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <ostream>
+#include <utility>
 
 extern char** environ;
 
@@ -16,8 +25,92 @@ namespace {
 
 std::string quoted(const std::string& word) { return "\"" + word + "\""; }
 
-// Runs argv[0] with the arguments, waits for it and returns its wait status.
-int runAndWait(const std::vector<std::string>& args) {
+// "30 s", "0.25 s".
+std::string secondsText(std::chrono::duration<double> d) {
+  char buffer[32];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, d.count());
+  return std::string(buffer, ec == std::errc{} ? end : buffer) + " s";
+}
+
+// The signals that would stop us. While a handler runs, each one that reaches us is passed on
+// to it, so that stopping us stops it too rather than leaving it behind.
+constexpr int passedOn[] = {SIGTERM, SIGINT, SIGHUP};
+
+// The write end of the pipe on which signal handlers note what arrived (SIGCHLD included),
+// so that one poll() waits for the handler's end, a signal and the time limit together.
+std::atomic<int> noteFd{-1};
+
+void noteSignal(int signal) {
+  const int saved = errno;
+  const auto byte = static_cast<unsigned char>(signal);
+  [[maybe_unused]] const ssize_t n = ::write(noteFd.load(), &byte, 1);
+  errno = saved;
+}
+
+// Catches SIGCHLD and the signals passed on, for as long as it lives. A signal that was
+// ignored when we started (as SIGINT and SIGHUP are for a background job under nohup) stays
+// ignored.
+class SignalNotes {
+ public:
+  SignalNotes() {
+    if (::pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0) {
+      throw URLOpenError(std::string("cannot wait for a handler: ") + std::strerror(errno));
+    }
+    noteFd = fds_[1];
+    catchSignal(SIGCHLD, SA_NOCLDSTOP);
+    for (int signal : passedOn) catchSignal(signal, 0);
+  }
+  ~SignalNotes() {
+    for (auto& [signal, previous] : previous_) ::sigaction(signal, &previous, nullptr);
+    noteFd = -1;
+    ::close(fds_[0]);
+    ::close(fds_[1]);
+  }
+  SignalNotes(const SignalNotes&) = delete;
+  SignalNotes& operator=(const SignalNotes&) = delete;
+
+  int readEnd() const { return fds_[0]; }
+
+  // The signals noted since the last call, in order.
+  std::vector<int> take() const {
+    std::vector<int> signals;
+    unsigned char buffer[64];
+    for (;;) {
+      const ssize_t n = ::read(fds_[0], buffer, sizeof buffer);
+      if (n <= 0) break;
+      signals.insert(signals.end(), buffer, buffer + n);
+    }
+    return signals;
+  }
+
+ private:
+  void catchSignal(int signal, int flags) {
+    struct sigaction previous {};
+    ::sigaction(signal, nullptr, &previous);
+    if (signal != SIGCHLD && previous.sa_handler == SIG_IGN) return;
+    struct sigaction action {};
+    action.sa_handler = noteSignal;
+    action.sa_flags = flags;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal, &action, nullptr);
+    previous_.emplace_back(signal, previous);
+  }
+
+  int fds_[2] = {-1, -1};
+  std::vector<std::pair<int, struct sigaction>> previous_;
+};
+
+// How a run of the handler ended.
+struct Ending {
+  int status = 0;             // the wait status
+  bool timedOut = false;      // stopped by us for taking too long
+  int passedOnSignal = 0;     // a signal that reached us and was passed on, or 0
+};
+
+// Runs argv[0] with the arguments, its standard output sent to our standard error, and waits
+// for it, at most `limit`: a handler that takes longer is asked to stop (SIGTERM), and after a
+// grace of two seconds made to (SIGKILL).
+Ending runAndWait(const std::vector<std::string>& args, std::chrono::duration<double> limit) {
   std::vector<char*> argv;
   argv.reserve(args.size() + 1);
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -27,30 +120,74 @@ int runAndWait(const std::vector<std::string>& args) {
   std::cout.flush();
   std::fflush(nullptr);
 
+  const SignalNotes notes;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  // Our standard output carries only what we print (a JSON object, say); the handler's talk
+  // goes to standard error.
+  posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
   pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
     throw URLOpenError("cannot start " + quoted(args[0]) + ": " + std::strerror(rc));
   }
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) {
+
+  using Clock = std::chrono::steady_clock;
+  constexpr std::chrono::seconds grace{2};
+  Clock::time_point deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(limit);
+  Ending ending;
+  bool killed = false;
+  for (;;) {
+    const pid_t done = ::waitpid(pid, &ending.status, WNOHANG);
+    if (done == pid) return ending;
+    if (done < 0 && errno != EINTR) {
       throw URLOpenError("cannot wait for " + quoted(args[0]) + ": " + std::strerror(errno));
     }
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) {
+      if (!ending.timedOut) {
+        ending.timedOut = true;
+        ::kill(pid, SIGTERM);
+        deadline = Clock::now() + grace;
+      } else if (!killed) {
+        killed = true;
+        ::kill(pid, SIGKILL);
+        deadline = Clock::time_point::max();
+      }
+      continue;
+    }
+    pollfd wake{notes.readEnd(), POLLIN, 0};
+    const auto wait = std::min<std::chrono::milliseconds::rep>(left.count(), 60'000);
+    ::poll(&wake, 1, static_cast<int>(wait));
+    for (int signal : notes.take()) {
+      if (signal == SIGCHLD) continue;
+      ::kill(pid, signal);
+      ending.passedOnSignal = signal;
+    }
   }
-  return status;
+}
+
+// Stops this process by `signal` as if we had never caught it: the status our own caller
+// sees is that of a program ended by that signal.
+[[noreturn]] void endBy(int signal) {
+  std::cout.flush();
+  std::signal(signal, SIG_DFL);
+  ::raise(signal);
+  std::_Exit(128 + signal);
 }
 
 }  // namespace
 
 URLOpener URLOpener::systemDefault() { return handler({"xdg-open"}); }
 
-URLOpener URLOpener::handler(std::vector<std::string> words) {
+URLOpener URLOpener::handler(std::vector<std::string> words, std::chrono::duration<double> limit) {
   if (words.empty() || words.front().empty()) {
     throw std::invalid_argument("a URL handler needs a program to run");
   }
   URLOpener opener;
   opener.words_ = std::move(words);
+  opener.limit_ = limit;
   return opener;
 }
 
@@ -74,7 +211,13 @@ void URLOpener::open(const URL& url) const {
     return;
   }
   const std::vector<std::string> args = argumentsFor(url);
-  const int status = runAndWait(args);
+  const Ending ending = runAndWait(args, limit_);
+  if (ending.passedOnSignal != 0) endBy(ending.passedOnSignal);
+  if (ending.timedOut) {
+    throw URLOpenError(quoted(args[0]) + " did not finish opening " + url.absoluteString() +
+                       " within " + secondsText(limit_) + "; it was stopped");
+  }
+  const int status = ending.status;
   if (WIFEXITED(status)) {
     const int code = WEXITSTATUS(status);
     if (code != 0) {

@@ -63,8 +63,6 @@ TEST_F(CheckTest, ABadFileIsNamedWithItsFirstReason) {
 }
 
 TEST_F(CheckTest, AnUnreadableFileIsStatus2) {
-  const fs::path fifo = scratch() / "fifo";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const fs::path big = scratch() / "big.json";
   std::ofstream(big) << "{";
   fs::resize_file(big, 16u * 1024 * 1024 + 1);  // sparse: quick to make
@@ -77,8 +75,7 @@ TEST_F(CheckTest, AnUnreadableFileIsStatus2) {
     const char* reason;
   };
   const Case cases[] = {
-      {fifo, 2, "not a regular file"},
-      {scratch(), 2, "not a regular file"},
+      {scratch(), 2, "a folder, not a file"},
       {scratch() / "missing.json", 2, "no such file"},
       {scratch() / "missing" / "snapshot.json", 2, "no such file"},
       {big, 2, "larger than 16 MiB"},
@@ -150,6 +147,41 @@ TEST_F(CheckTest, JSONHasTheFileTheVerdictAndTheReasonOrTheSnapshot) {
       EXPECT_EQ(keys, (std::vector<std::string>{"file", "valid", "reason"}));
       EXPECT_EQ(std::string_view(o["reason"]), c.reason);
       EXPECT_EQ(r.err, "pellora-widgets: " + c.file.string() + ": " + c.reason + "\n");
+    }
+  }
+}
+
+TEST_F(CheckTest, StandardInputAndPipesAreReadLikeFiles) {
+  const std::string valid = pellora::encodeSnapshot(snapshot(72, 80, 0));
+  const std::string oversized(16u * 1024 * 1024 + 1, ' ');
+  const std::string atTheCap = valid + std::string(16u * 1024 * 1024 - valid.size(), ' ');
+  struct Case {
+    const char* file;
+    std::string input;  // through a pipe
+    int status;
+    const char* errStart;  // after "pellora-widgets: "; empty when valid
+  };
+  const Case cases[] = {
+      {"-", valid, 0, ""},
+      {"/dev/stdin", valid, 0, ""},
+      {"-", atTheCap, 0, ""},
+      {"-", "{" + required + "}", 1, "standard input: missing required key \"topApps\""},
+      {"/dev/stdin", "{", 1, "/dev/stdin: not JSON: unexpected end of input"},
+      {"-", "", 1, "standard input: empty file"},
+      {"-", oversized, 2, "standard input: larger than 16 MiB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.input.size()));
+    hosttest::RunOptions piped;
+    piped.input = c.input;
+    const hosttest::Outcome r = hosttest::run({"check", c.file}, piped);
+    EXPECT_EQ(r.status, c.status);
+    if (c.status == 0) {
+      EXPECT_EQ(r.out.rfind(std::string(c.file == std::string("-") ? "standard input" : c.file) + ": valid snapshot\n", 0), 0u) << r.out;
+      EXPECT_EQ(r.err, "");
+    } else {
+      EXPECT_EQ(r.err.rfind(std::string("pellora-widgets: ") + c.errStart, 0), 0u) << r.err;
+      EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     }
   }
 }

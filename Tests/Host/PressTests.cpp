@@ -1,11 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "ProgramRun.hpp"
+
+extern char** environ;
 
 namespace {
 
@@ -37,28 +46,68 @@ class PressTest : public hosttest::HostTest {
 TEST_F(PressTest, OpensTheIntentsURLWithTheGivenHandler) {
   struct Case {
     std::vector<std::string> press;
-    std::string handlerWords;  // after the program
+    std::string handler;  // --open-with
     std::vector<std::string> expected;
   };
+  const std::string rec = link_.string();
   const Case cases[] = {
-      {{"limit", "--on"}, "", {"pellora://limit/on"}},
-      {{"limit", "--off"}, "", {"pellora://limit/off"}},
-      {{"full"}, "", {"pellora://full"}},
-      {{"open"}, "", {"pellora://open"}},
-      {{"full"}, " --flag  $HOME ;", {"--flag", "$HOME", ";", "pellora://full"}},
+      {{"limit", "--on"}, rec, {"pellora://limit/on"}},
+      {{"limit", "--off"}, rec, {"pellora://limit/off"}},
+      {{"full"}, rec, {"pellora://full"}},
+      {{"open"}, rec, {"pellora://open"}},
+      // Split as a shell splits words, with nothing expanded and no shell run.
+      {{"full"}, rec + " --flag  $HOME ;", {"--flag", "$HOME", ";", "pellora://full"}},
+      {{"full"}, rec + " 'two words' \"say \\\"hi\\\"\" back\\ slash", {"two words", "say \"hi\"", "back slash", "pellora://full"}},
+      {{"full"}, rec + " '' \"*\" ~", {"", "*", "~", "pellora://full"}},
+      {{"open"}, "'" + recorder_.string() + "' --x", {"--x", "pellora://open"}},
+      {{"open"}, "\"" + recorder_.string() + "\"", {"pellora://open"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.press.front() + c.handlerWords);
+    SCOPED_TRACE(c.handler);
     fs::remove(recorded());
     std::vector<std::string> args{"press"};
     args.insert(args.end(), c.press.begin(), c.press.end());
     args.push_back("--open-with");
-    args.push_back(link_.string() + c.handlerWords);
+    args.push_back(c.handler);
     const hosttest::Outcome r = runAtHome(args);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(recordedArgs(), c.expected);
   }
+}
+
+// SIGTERM that stops the program while a handler runs stops the handler too.
+TEST_F(PressTest, SIGTERMIsPassedOnToTheHandler) {
+  const fs::path handler = scratch() / "waits";
+  const fs::path started = scratch() / "started", got = scratch() / "got";
+  std::ofstream(handler) << "#!/bin/sh\n"
+                         << "trap 'echo TERM > \"" << got.string() << "\"; kill $child; exit 0' TERM\n"
+                         << "sleep 60 & child=$!\n"
+                         << "echo $$ > \"" << started.string() << "\"\n"
+                         << "wait\n";
+  fs::permissions(handler, fs::perms::owner_all);
+  std::vector<std::string> all{PELLORA_WIDGETS_PROGRAM, "--home", home(), "press", "full",
+                               "--open-with", handler.string()};
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+  // Waits for a condition, not for a time: the handler says when it is ready.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!fs::exists(started) || fs::file_size(started) == 0) {
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the handler never started";
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  std::ifstream in(got);
+  std::string word;
+  in >> word;
+  EXPECT_EQ(word, "TERM") << "the handler was not told to stop";
 }
 
 TEST_F(PressTest, PrintInsteadOfOpening) {

@@ -2,6 +2,7 @@
 // Runs the built pellora-widgets with arguments and collects its exit status and output; and a
 // temporary home to run it on.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,22 @@ struct Outcome {
   std::string err;
 };
 
+// How the program is started, beyond its arguments.
+struct RunOptions {
+  std::optional<std::string> input;        // fed to standard input through a pipe (else /dev/null)
+  bool outputReadOnly = false;             // standard output open for reading only: writes fail
+  bool outputClosedPipe = false;           // standard output a pipe that nobody reads any more
+  std::vector<std::string> environment;    // NAME=VALUE, added to (or replacing in) ours
+};
+
 // The program with `args`, stdin from /dev/null.
 Outcome run(const std::vector<std::string>& args);
+Outcome run(const std::vector<std::string>& args, const RunOptions& options);
+// Any program: argv[0] is its path.
+Outcome runArgv(std::vector<std::string> argv, const RunOptions& options);
+
+// Ours with `changes` (NAME=VALUE) put in.
+std::vector<std::string> environmentWith(const std::vector<std::string>& changes);
 
 // A temporary home folder, removed afterwards; a snapshot can be put where the widget reads it.
 class HostTest : public ::testing::Test {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,9 @@ TEST_F(RenderTest, WritesEachFormatAtTheCanvasSizeTimesTheScale) {
       {{"--family", "small", "--scale", "0.5"}, "half.png", "\x89PNG", "105x105"},
       {{"--family", "large"}, "l.svg", "<?xml", "width=\"404pt\" height=\"422pt\""},
       {{"--family", "medium", "--format", "pdf"}, "m.out", "%PDF-", "/MediaBox [ 0 0 404 210 ]"},
-      {{"--placeholder", "--format", "svg"}, "p.png", "<?xml", "width=\"210pt\" height=\"210pt\""},
+      {{"--placeholder", "--format", "svg"}, "p", "<?xml", "width=\"210pt\" height=\"210pt\""},
+      {{"--placeholder"}, "upper.PDF", "%PDF-", "/MediaBox [ 0 0 210 210 ]"},
+      {{"--placeholder", "--format", "png"}, "agreeing.png", "\x89PNG", "420x420"},
   };
   for (const FileCase& c : cases) {
     SCOPED_TRACE(c.file);
@@ -68,7 +71,7 @@ TEST_F(RenderTest, WritesEachFormatAtTheCanvasSizeTimesTheScale) {
     EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
     ++files;
   }
-  EXPECT_EQ(files, 7);
+  EXPECT_EQ(files, 9);
 }
 
 TEST_F(RenderTest, AllFamiliesIntoAFolder) {
@@ -154,11 +157,16 @@ TEST_F(RenderTest, BadUsageAndFailuresAreOneLine) {
     int status;
     const char* messagePart;
   };
+  std::ofstream(out("file-in-the-way")) << "a file, not a folder";
   const Case cases[] = {
       {{"render", "--state", "on"}, 2, "--state"},
       {{"render", "--control", "full", "--state", "on"}, 2, "only the limit toggle has a state"},
-      {{"render", "--control", "limit", "--family", "large"}, 2, "excludes"},
-      {{"render", "--control", "open", "--placeholder"}, 2, "excludes"},
+      {{"render", "--control", "limit", "--family", "large"}, 2, "cannot be given together"},
+      {{"render", "--control", "open", "--placeholder"}, 2, "cannot be given together"},
+      // The format comes from --format or from -o's name; the two must agree.
+      {{"render", "-o", "x.jpg"}, 2, "-o \"x.jpg\": .jpg is not a picture format of ours"},
+      {{"render", "--format", "svg", "-o", "x.png"}, 2, "--format svg and -o \"x.png\" disagree"},
+      {{"render", "--control", "full", "--format", "pdf", "-o", "x.svg"}, 2, "disagree"},
       {{"render", "--control", "dimmer"}, 2, "--control"},
       {{"render", "--family", "huge"}, 2, "--family"},
       {{"render", "--format", "gif"}, 2, "--format"},
@@ -168,6 +176,7 @@ TEST_F(RenderTest, BadUsageAndFailuresAreOneLine) {
       {{"render", "--appearance", "sepia"}, 2, "--appearance"},
       {{"render", "--entry", "3"}, 2, "the timeline has 1 entry"},
       {{"render", "-o", "/nonexistent/pellora/small.png"}, 1, "/nonexistent/pellora"},
+      {{"render", "--family", "all", "-o", out("file-in-the-way")}, 1, "file-in-the-way: "},
       {{"--os-version", "15.7", "render", "--control", "open"}, 1, "not offered on system 15.7"},
   };
   for (const Case& c : cases) {

@@ -9,46 +9,82 @@ namespace {
 
 using hosttest::run;
 
-int lineCount(const std::string& s) {
-  int n = 0;
-  for (char c : s) n += c == '\n';
-  return n;
-}
-
 class UsageTest : public hosttest::HostTest {};
 
-TEST_F(UsageTest, BadUsageIsOneLineOnStandardErrorAndStatus2) {
+TEST_F(UsageTest, BadUsageIsOneLineOfOursOnStandardErrorAndStatus2) {
   struct Case {
     std::vector<std::string> args;
-    const char* messagePart;
+    const char* message;  // the whole line, after "pellora-widgets: "
   };
   const Case cases[] = {
-      {{}, "no command given"},
-      {{"frobnicate"}, "unknown command \"frobnicate\""},
-      {{"press", "sideways"}, "unknown command \"sideways\""},
-      {{"press"}, "\"press\" needs a command"},
-      {{"--now", "yesterday", "timeline"}, "--now: \"yesterday\""},
-      {{"--now", "2025-12-09T10:00:00", "timeline"}, "ISO 8601 time with a zone"},
-      {{"--now", "1e999", "timeline"}, "--now"},
-      {{"--os-version", "26.x", "gallery"}, "--os-version: \"26.x\""},
-      {{"--os-version", "", "gallery"}, "--os-version"},
-      {{"--home", "/nonexistent/pellora", "gallery"}, "--home: \"/nonexistent/pellora\""},
-      {{"timeline", "--colour"}, "--colour"},
-      {{"--colour", "timeline"}, "--colour"},
-      {{"press", "limit", "--print"}, "give --on or --off"},
-      {{"press", "limit", "--on", "--off", "--print"}, "--on excludes --off"},
-      {{"press", "full", "--print", "--open-with", "echo"}, "excludes"},
-      {{"press", "full", "--open-with", "   "}, "--open-with"},
+      {{}, "no command given; the commands are demo, gallery, timeline, preview, placeholder, "
+           "controls, press, render, tree, check or watch (see pellora-widgets --help)"},
+      {{"--bogus"}, "unknown option \"--bogus\" (see pellora-widgets --help)"},
+      {{"--bogus", "timeline"}, "unknown option \"--bogus\" (see pellora-widgets timeline --help)"},
+      {{"frobnicate"}, "unknown command \"frobnicate\"; the commands are demo, gallery, timeline, "
+                       "preview, placeholder, controls, press, render, tree, check or watch (see "
+                       "pellora-widgets --help)"},
+      {{"rendr"}, "unknown command \"rendr\"; did you mean render? (see pellora-widgets --help)"},
+      {{"press", "sideways"}, "unknown command \"sideways\"; the commands are limit, full or open "
+                              "(see pellora-widgets press --help)"},
+      {{"press"}, "press needs a command: limit, full or open (see pellora-widgets press --help)"},
+      {{"render", "small", "--familly"}, "unknown option \"--familly\"; did you mean --family? (see "
+                                         "pellora-widgets render --help)"},
+      {{"timeline", "extra"}, "unexpected argument \"extra\" (see pellora-widgets timeline --help)"},
+      {{"timeline", "--colour"}, "unknown option \"--colour\" (see pellora-widgets timeline --help)"},
+      {{"--home"}, "--home needs a value: DIR (see pellora-widgets --help)"},
+      {{"timeline", "--now"}, "--now needs a value: TIME (see pellora-widgets timeline --help)"},
+      {{"render", "--family"}, "--family needs a value: small|medium|large|all (see pellora-widgets "
+                               "render --help)"},
+      {{"render", "--entry", "-1"}, "--entry: \"-1\" is not an entry number, a whole number from 0 "
+                                    "(see pellora-widgets render --help)"},
+      {{"render", "--entry", "1.5"}, "--entry: \"1.5\" is not an entry number, a whole number from "
+                                     "0 (see pellora-widgets render --help)"},
+      {{"render", "--family", "tiny"}, "--family: \"tiny\" is not one of small, medium, large, all "
+                                       "(see pellora-widgets render --help)"},
+      {{"watch", "-o", "w", "--exit-after", "0"}, "--exit-after: \"0\" is not a number of renders "
+                                                  "from 1 (see pellora-widgets watch --help)"},
+      {{"watch", "--family", "all"}, "watch: --output DIR is required (see pellora-widgets watch "
+                                     "--help)"},
+      {{"check"}, "check: FILE is required (see pellora-widgets check --help)"},
+      {{"check", "a.json", "b.json"}, "unexpected argument \"b.json\" (see pellora-widgets check "
+                                      "--help)"},
+      {{"--now", "yesterday", "timeline"}, "--now: \"yesterday\" is not a time: seconds since 1970, "
+                                           "or a date and time with a zone such as "
+                                           "2025-12-09T10:00:00Z (see pellora-widgets timeline --help)"},
+      {{"--now", "2025-12-09T10:00:00", "timeline"}, "--now: \"2025-12-09T10:00:00\" is not a time: "
+                                                     "seconds since 1970, or a date and time with a "
+                                                     "zone such as 2025-12-09T10:00:00Z (see "
+                                                     "pellora-widgets timeline --help)"},
+      {{"--os-version", "26.x", "gallery"}, "--os-version: \"26.x\" is not a version such as 26.0 or "
+                                            "15.7 (see pellora-widgets gallery --help)"},
+      {{"--home", "/nonexistent/pellora", "gallery"}, "--home: \"/nonexistent/pellora\" is not a "
+                                                      "directory (see pellora-widgets gallery --help)"},
+      {{"press", "limit", "--on", "--off", "--print"}, "--on and --off cannot be given together (see "
+                                                       "pellora-widgets press limit --help)"},
+      {{"press", "full", "--print", "--open-with", "echo"}, "--open-with and --print cannot be given "
+                                                            "together (see pellora-widgets press full "
+                                                            "--help)"},
+      {{"render", "--state", "on"}, "--state needs --control (see pellora-widgets render --help)"},
+      {{"press", "limit", "--print", "--home", home()}, "press limit: give --on or --off"},
+      {{"press", "full", "--open-with", "   ", "--home", home()}, "--open-with: give a program to run, such as \"gio "
+                                               "open\""},
+      {{"press", "full", "--open-with", "'unclosed", "--home", home()}, "--open-with: a single quote at character 1 is "
+                                                      "not closed"},
   };
+  // The parser's own words, which must never reach the user.
+  const char* const foreign[] = {"The following arguments", "required but received", "Expected",
+                                 "not in range", "excludes", "requires", "REQUIRED", "18446744073709551615",
+                                 "Could not convert", "not an allowed value", "Check "};
   for (const Case& c : cases) {
     std::string shown;
     for (const auto& a : c.args) shown += a + " ";
     SCOPED_TRACE(shown);
     const hosttest::Outcome r = run(c.args);
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(lineCount(r.err), 1) << r.err;
-    EXPECT_EQ(r.err.rfind("pellora-widgets: ", 0), 0u) << r.err;
-    EXPECT_NE(r.err.find(c.messagePart), std::string::npos) << r.err;
+    EXPECT_EQ(r.err, std::string("pellora-widgets: ") + c.message + "\n");
+    for (const char* words : foreign) EXPECT_EQ(r.err.find(words), std::string::npos) << words;
+    EXPECT_EQ(r.out, "");
   }
 }
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(ISO8601Parse, ReadsTimesWithAZone) {
+TEST(ISO8601Parse, ReadsTimesWithAZoneInTheExtendedBasicAndRFC3339Forms) {
   struct Case {
     const char* text;
     std::optional<double> seconds;
@@ -34,7 +34,25 @@ TEST(ISO8601Parse, ReadsTimesWithAZone) {
       {"2025-12-09T10:00:00+25:00", std::nullopt},
       {"2025-12-09T10:00:00.Z", std::nullopt},
       {"2025-12-09T10:00:00Z ", std::nullopt},
-      {"2025-12-09 10:00:00Z", std::nullopt},
+      // RFC 3339: a space or a lower-case t between date and time, a lower-case z.
+      {"2025-12-09 10:00:00Z", 1765274400},
+      {"2025-12-09t10:00:00z", 1765274400},
+      {"2025-12-09 11:00:00.5+01:00", 1765274400.5},
+      // The basic form, without separators.
+      {"20251209T100000Z", 1765274400},
+      {"20251209T1000Z", 1765274400},
+      {"20251209T110000+0100", 1765274400},
+      {"20251209T120000,25+02", 1765274400.25},
+      {"20251209 100000z", 1765274400},
+      // One form throughout, and no other separators.
+      {"20251209T10:00:00Z", std::nullopt},
+      {"2025-12-09T100000Z", std::nullopt},
+      {"2025-1209T10:00:00Z", std::nullopt},
+      {"20251209T100000+01:00", std::nullopt},
+      {"2025-12-09_10:00:00Z", std::nullopt},
+      {"2025-12-09  10:00:00Z", std::nullopt},
+      {"20251209T100000", std::nullopt},
+      {"20250229T000000Z", std::nullopt},
       {"25-12-09T10:00:00Z", std::nullopt},
       {"tomorrow", std::nullopt},
   };

@@ -2,6 +2,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -93,6 +94,32 @@ TEST_F(URLOpenerTest, ReportsAHandlerThatCannotStartOrFails) {
       ADD_FAILURE() << "no error";
     } catch (const fnd::URLOpenError& e) {
       EXPECT_NE(std::string(e.what()).find(c.messagePart), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST_F(URLOpenerTest, AHandlerThatTakesTooLongIsStopped) {
+  struct Case {
+    const char* name;
+    const char* script;
+  };
+  const Case cases[] = {
+      {"hangs", "#!/bin/sh\nexec sleep 60\n"},
+      // Deaf to SIGTERM: made to stop after the grace.
+      {"deaf", "#!/bin/sh\ntrap '' TERM\nexec sleep 60\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path handler = dir_ / c.name;
+    std::ofstream(handler) << c.script;
+    fs::permissions(handler, fs::perms::owner_all);
+    try {
+      URLOpener::handler({handler.string()}, std::chrono::milliseconds(250)).open(url("pellora://full"));
+      ADD_FAILURE() << "no error";
+    } catch (const fnd::URLOpenError& e) {
+      EXPECT_EQ(std::string(e.what()), "\"" + handler.string() +
+                                           "\" did not finish opening pellora://full within 0.25 s; "
+                                           "it was stopped");
     }
   }
 }

@@ -1,6 +1,7 @@
 #include "JSONSyntax.hpp"
 
 #include <cctype>
+#include <optional>
 #include <vector>
 
 #include <simdjson.h>
@@ -108,13 +109,23 @@ class Scanner {
         if (at_ >= s_.size()) break;
         const char e = s_[at_];
         if (e == 'u') {
-          for (int i = 1; i <= 4; ++i) {
-            if (at_ + i >= s_.size() || !std::isxdigit(static_cast<unsigned char>(s_[at_ + i]))) {
-              at_ += i;
-              return fail("bad \\u escape at byte " + std::to_string(at_));
-            }
-          }
+          const std::size_t escape = at_ - 1;
+          const auto unit = hexUnit(at_ + 1);
+          if (!unit) return false;
           at_ += 4;
+          // UTF-16 surrogates come in pairs: a high one, then a low one.
+          if (*unit >= 0xDC00 && *unit <= 0xDFFF) {
+            return fail("a low surrogate \\u escape without a high one at byte " + std::to_string(escape));
+          }
+          if (*unit >= 0xD800 && *unit <= 0xDBFF) {
+            const bool paired = s_.substr(at_ + 1, 2) == "\\u";
+            const auto low = paired ? hexUnit(at_ + 3) : std::optional<unsigned>{};
+            if (paired && !low) return false;
+            if (!low || *low < 0xDC00 || *low > 0xDFFF) {
+              return fail("a high surrogate \\u escape without a low one at byte " + std::to_string(escape));
+            }
+            at_ += 6;
+          }
         } else if (std::string_view("\"\\/bfnrt").find(e) == std::string_view::npos) {
           return fail("bad escape at byte " + std::to_string(at_));
         }
@@ -122,6 +133,21 @@ class Scanner {
       ++at_;
     }
     return fail("unexpected end of input inside a string");
+  }
+  // The four hex digits of a \\u escape that start at `from`; a refusal when they are not.
+  std::optional<unsigned> hexUnit(std::size_t from) {
+    unsigned value = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+      const std::size_t k = from + i;
+      if (k >= s_.size() || !std::isxdigit(static_cast<unsigned char>(s_[k]))) {
+        at_ = k;
+        fail("bad \\u escape at byte " + std::to_string(k));
+        return std::nullopt;
+      }
+      const char c = s_[k];
+      value = value * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+    }
+    return value;
   }
   bool number() {
     const std::size_t start = at_;

@@ -232,7 +232,9 @@ std::string parseFailure(std::string_view json, simdjson::error_code code, std::
   if (code == simdjson::DEPTH_ERROR) return "not JSON: nested more than " + std::to_string(maxDepth) + " levels deep";
   if (code == simdjson::NUMBER_ERROR) return "not JSON: a number is out of range";
   std::string where = detail::describeJSONSyntaxError(json, maxDepth);
-  if (where.empty()) where = simdjson::error_message(code);
+  // The scanner finds every fault that the parser reports; should the two ever disagree, the
+  // reason still speaks our words rather than the parser's.
+  if (where.empty()) where = "refused by the JSON parser";
   return "not JSON: " + where;
 }
 
