@@ -81,7 +81,7 @@ std::optional<render::Format> formatNamedBy(const std::filesystem::path& file) {
 render::Format pictureFormat(const PictureOptions& options,
                              const std::optional<std::filesystem::path>& output) {
   std::optional<render::Format> given;
-  if (options.format) given = formatNamedBy("." + *options.format);
+  if (options.format) given = formatNamedBy("picture." + *options.format);
   if (!output || !output->has_extension()) return given.value_or(render::Format::png);
   const std::string file = output->string();
   const std::string extension = output->extension().string();

@@ -51,6 +51,9 @@ TEST_F(CheckTest, ABadFileIsNamedWithItsFirstReason) {
       {"cut.json", "{" + required, "not JSON: unexpected end of input"},
       {"huge-number.json", "{" + required + R"(,"topApps":[],"watts":1e400})", "not JSON: a number is out of range"},
       {"empty.json", "", "empty file"},
+      // The parser's refusals of lone UTF-16 surrogates, in our words with the place.
+      {"high-surrogate.json", R"({"status":"\ud800x"})", "not JSON: a high surrogate \\u escape without a low one at byte 11"},
+      {"low-surrogate.json", R"({"status":"\udc00"})", "not JSON: a low surrogate \\u escape without a high one at byte 11"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
