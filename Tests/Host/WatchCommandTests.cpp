@@ -237,14 +237,14 @@ TEST_F(WatchTest, RefusesWhatItCannotDo) {
   const std::string file = (scratch() / "file").string();
   const std::string dir = out().string();
   const Case cases[] = {
-      {{"watch"}, 2, "--output is required"},
+      {{"watch"}, 2, "watch: --output DIR is required"},
       {{"watch", "-o", dir, "--family", "huge"}, 2, "--family"},
       {{"watch", "-o", dir, "--appearance", "sepia"}, 2, "--appearance"},
       {{"watch", "-o", dir, "--speed", "0"}, 2, "\"0\" is not a speed above 0"},
       {{"watch", "-o", dir, "--speed", "-5"}, 2, "--speed"},
       {{"watch", "-o", dir, "--scale", "0"}, 2, "\"0\" is not a scale above 0 and up to 8"},
       {{"watch", "-o", dir, "--scale", "9"}, 2, "--scale"},
-      {{"watch", "-o", dir, "--until", "soon"}, 2, "\"soon\" is neither"},
+      {{"watch", "-o", dir, "--until", "soon"}, 2, "--until: \"soon\" is not a time"},
       {{"watch", "-o", dir, "--exit-after", "0"}, 2, "--exit-after"},
       {{"watch", "-o", file}, 1, "cannot create the output folder"},
       {{"watch", "-o", file + "/sub"}, 1, "cannot create the output folder"},
