@@ -48,7 +48,9 @@ Input readAll(int fd) {
   struct stat info {};
   if (::fstat(fd, &info) == 0) {
     if (S_ISDIR(info.st_mode)) return {std::nullopt, causeOf(EISDIR)};
-    if (S_ISREG(info.st_mode) && static_cast<std::size_t>(info.st_size) > cap) return {std::nullopt, tooLarge};
+    if (S_ISREG(info.st_mode) && static_cast<std::size_t>(info.st_size) > cap) {
+      return {std::nullopt, tooLarge};
+    }
   }
   std::string bytes;
   char buffer[64 * 1024];
@@ -127,8 +129,9 @@ void addCheckCommand(CLI::App& program, CommandRegistry& registry) {
   auto file = std::make_shared<std::string>();
   CLI::App* check = program.add_subcommand(
       "check", "Tell whether a file is a valid snapshot, and if not, why. Prints the first "
-               "reason the widget would refuse it for. Exit status 0: valid; 1: not a valid snapshot; 2: unreadable (missing, a folder, "
-               "larger than 16 MiB, no permission). The reason goes to standard error; with "
+               "reason the widget would refuse it for. Exit status 0: valid; 1: not a valid "
+               "snapshot; 2: unreadable (missing, a folder, larger than 16 MiB, no "
+               "permission). The reason goes to standard error; with "
                "--json, {\"file\",\"valid\",\"reason\" or \"snapshot\"} goes to standard output "
                "as well.");
   check

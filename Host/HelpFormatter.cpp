@@ -16,7 +16,9 @@ constexpr std::size_t narrowest = 40;
 // Where option and command descriptions start.
 constexpr std::size_t descriptionColumn = 24;
 
-std::string spaces(std::size_t n) { return std::string(n, ' '); }
+std::string spaces(std::size_t n) {
+  return std::string(n, ' ');
+}
 
 // The first sentence of a description: what a list of commands shows.
 std::string summaryOf(const std::string& description) {
@@ -50,20 +52,18 @@ const CLI::App* programOf(const CLI::App* app) {
   return app;
 }
 
-// "  NAME  description", the description wrapped beside the name or below it.
+// "  NAME  description", the description wrapped beside the name, or below it when the name
+// reaches into the description's column.
 std::string row(const std::string& name, const std::string& description, std::size_t width) {
-  std::string left = "  " + name;
-  const std::size_t used = columnsOf(left);
-  std::string text;
-  if (used + 2 <= descriptionColumn) {
-    text = left + spaces(descriptionColumn - used);
-  } else {
-    text = left + "\n" + spaces(descriptionColumn);
-  }
+  const std::string left = "  " + name;
   if (description.empty()) return left + "\n";
+  const std::size_t used = columnsOf(left);
+  const std::string start = used + 2 <= descriptionColumn ? left + spaces(descriptionColumn - used)
+                                                          : left + "\n" + spaces(descriptionColumn);
+  // Wrapped as if it stood in its column from the first line on, then put after the name.
   const std::string wrapped =
       wrapText(spaces(descriptionColumn) + description, width, descriptionColumn);
-  return text + wrapped.substr(descriptionColumn) + "\n";
+  return start + wrapped.substr(descriptionColumn) + "\n";
 }
 
 // A footer: lines that start with spaces (examples) are kept, other lines are wrapped.
@@ -144,8 +144,8 @@ std::size_t helpWidth() {
     const char* last = columns + std::char_traits<char>::length(columns);
     const auto [end, ec] = std::from_chars(columns, last, n);
     if (ec == std::errc{} && end == last && n > 0) width = n;
-  } else if (winsize size{}; ::isatty(STDOUT_FILENO) && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 &&
-                             size.ws_col > 0) {
+  } else if (winsize size{}; ::isatty(STDOUT_FILENO) &&
+                             ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
     width = size.ws_col;
   }
   return std::clamp(width, narrowest, widest);
@@ -177,19 +177,23 @@ std::string HelpFormatter::make_help(const CLI::App* app, std::string, CLI::AppF
   if (isProgram) usage += " [options]";
   std::string out = wrapText(usage, width_, 7) + "\n";
 
-  if (!app->get_description().empty()) out += "\n" + wrapText(app->get_description(), width_) + "\n";
+  if (!app->get_description().empty())
+    out += "\n" + wrapText(app->get_description(), width_) + "\n";
 
   if (!commands.empty()) {
     out += "\nCommands:\n";
-    for (const CLI::App* c : commands) out += row(c->get_name(), summaryOf(c->get_description()), width_);
+    for (const CLI::App* c : commands)
+      out += row(c->get_name(), summaryOf(c->get_description()), width_);
   }
   if (!arguments.empty()) {
     out += "\nArguments:\n";
-    for (const CLI::Option* a : arguments) out += row(optionSynopsis(*a), optionDescription(*a), width_);
+    for (const CLI::Option* a : arguments)
+      out += row(optionSynopsis(*a), optionDescription(*a), width_);
   }
   if (!options.empty()) {
     out += isProgram ? "\nGlobal options (before or after the command):\n" : "\nOptions:\n";
-    for (const CLI::Option* o : options) out += row(optionSynopsis(*o), optionDescription(*o), width_);
+    for (const CLI::Option* o : options)
+      out += row(optionSynopsis(*o), optionDescription(*o), width_);
   }
   if (!isProgram) {
     std::string globals;
@@ -198,9 +202,10 @@ std::string HelpFormatter::make_help(const CLI::App* app, std::string, CLI::AppF
       globals += (globals.empty() ? "" : ", ") + optionSynopsis(*o);
     }
     if (!globals.empty()) {
-      out += "\n" + wrapText("Global options may come before or after the command: " + globals +
-                                 " (see " + program->get_name() + " --help).",
-                             width_) +
+      out += "\n" +
+             wrapText("Global options may come before or after the command: " + globals + " (see " +
+                          program->get_name() + " --help).",
+                      width_) +
              "\n";
     }
   }

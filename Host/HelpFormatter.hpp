@@ -3,7 +3,6 @@
 // line, the description, the commands, the options with what each accepts, and the footer, all
 // wrapped to the width of the terminal (at most 80 columns).
 #include <CLI/CLI.hpp>
-
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -27,7 +26,8 @@ std::string optionSynopsis(const CLI::Option& option);
 class HelpFormatter : public CLI::FormatterBase {
  public:
   explicit HelpFormatter(std::size_t width) : width_(width) {}
-  std::string make_help(const CLI::App* app, std::string name, CLI::AppFormatMode mode) const override;
+  std::string make_help(const CLI::App* app, std::string name,
+                        CLI::AppFormatMode mode) const override;
 
  private:
   std::size_t width_;

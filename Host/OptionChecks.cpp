@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <optional>
-#include <vector>
 #include <utility>
+#include <vector>
 
 namespace host {
 
@@ -53,6 +53,8 @@ CLI::Validator wholeNumberFrom(unsigned long long least, std::string what) {
       std::move(what));
 }
 
-unsigned long long wholeNumberOf(const std::string& text) { return digitsValue(text).value_or(0); }
+unsigned long long wholeNumberOf(const std::string& text) {
+  return digitsValue(text).value_or(0);
+}
 
 }  // namespace host

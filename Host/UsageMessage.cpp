@@ -27,7 +27,8 @@ std::string commandPath(const std::vector<const CLI::App*>& chain) {
 
 std::vector<std::string> commandNames(const CLI::App& app) {
   std::vector<std::string> names;
-  for (const CLI::App* sub : app.get_subcommands([](const CLI::App* s) { return !s->get_group().empty(); })) {
+  for (const CLI::App* sub :
+       app.get_subcommands([](const CLI::App* s) { return !s->get_group().empty(); })) {
     names.push_back(sub->get_name());
   }
   return names;
@@ -50,8 +51,8 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
   for (std::size_t i = 1; i <= a.size(); ++i) {
     current[0] = i;
     for (std::size_t j = 1; j <= b.size(); ++j) {
-      current[j] = std::min({previous[j] + 1, current[j - 1] + 1,
-                             previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      current[j] = std::min(
+          {previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
     }
     std::swap(previous, current);
   }
@@ -118,8 +119,10 @@ const CLI::Option* optionNamed(const std::vector<const CLI::App*>& chain, const 
 
 // "--output DIR", "FILE": how a message names an option.
 std::string shortSynopsis(const CLI::Option& o) {
-  if (o.get_positional() && o.get_lnames().empty() && o.get_snames().empty()) return o.get_name(true);
-  std::string name = o.get_lnames().empty() ? "-" + o.get_snames().front() : "--" + o.get_lnames().front();
+  if (o.get_positional() && o.get_lnames().empty() && o.get_snames().empty())
+    return o.get_name(true);
+  std::string name =
+      o.get_lnames().empty() ? "-" + o.get_snames().front() : "--" + o.get_lnames().front();
   if (o.get_type_size() != 0 && !o.get_type_name().empty()) name += " " + o.get_type_name();
   return name;
 }
@@ -134,7 +137,8 @@ std::string missingRequirement(const std::vector<const CLI::App*>& chain) {
   for (const CLI::App* app : chain) {
     for (const CLI::Option* o : app->get_options()) {
       if (o->get_required() && o->count() == 0) {
-        const std::string prefix = app == chain.front() ? "" : commandPath({chain.begin() + 1, chain.end()}) + ": ";
+        const std::string prefix =
+            app == chain.front() ? "" : commandPath({chain.begin() + 1, chain.end()}) + ": ";
         return prefix + shortSynopsis(*o) + " is required";
       }
     }
@@ -151,7 +155,8 @@ std::string leadingName(const std::string& message) {
 }
 
 // The two names of "A excludes B" or "A requires B".
-std::pair<std::string, std::string> namesAround(const std::string& message, std::string_view joiner) {
+std::pair<std::string, std::string> namesAround(const std::string& message,
+                                                std::string_view joiner) {
   const std::size_t at = message.find(joiner);
   if (at == std::string::npos) return {};
   return {message.substr(0, at), message.substr(at + joiner.size())};

@@ -16,7 +16,8 @@ std::vector<std::string> splitShellWords(std::string_view text) {
       inWord = false;
       ++i;
     } else if (c == '\\') {
-      if (i + 1 >= text.size()) throw ShellWordsError("a backslash at the end, with nothing to escape");
+      if (i + 1 >= text.size())
+        throw ShellWordsError("a backslash at the end, with nothing to escape");
       if (text[i + 1] != '\n') {
         word += text[i + 1];
         inWord = true;
@@ -25,7 +26,8 @@ std::vector<std::string> splitShellWords(std::string_view text) {
     } else if (c == '\'') {
       const std::size_t close = text.find('\'', i + 1);
       if (close == std::string_view::npos) {
-        throw ShellWordsError("a single quote at character " + std::to_string(i + 1) + " is not closed");
+        throw ShellWordsError("a single quote at character " + std::to_string(i + 1) +
+                              " is not closed");
       }
       word.append(text.substr(i + 1, close - i - 1));
       inWord = true;
@@ -34,7 +36,8 @@ std::vector<std::string> splitShellWords(std::string_view text) {
       const std::size_t open = i++;
       for (;;) {
         if (i >= text.size()) {
-          throw ShellWordsError("a double quote at character " + std::to_string(open + 1) + " is not closed");
+          throw ShellWordsError("a double quote at character " + std::to_string(open + 1) +
+                                " is not closed");
         }
         const char d = text[i];
         if (d == '"') break;

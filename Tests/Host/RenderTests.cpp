@@ -164,9 +164,9 @@ TEST_F(RenderTest, BadUsageAndFailuresAreOneLine) {
       {{"render", "--control", "limit", "--family", "large"}, 2, "cannot be given together"},
       {{"render", "--control", "open", "--placeholder"}, 2, "cannot be given together"},
       // The format comes from --format or from -o's name; the two must agree.
-      {{"render", "-o", "x.jpg"}, 2, "-o \"x.jpg\": .jpg is not a picture format of ours"},
-      {{"render", "--format", "svg", "-o", "x.png"}, 2, "--format svg and -o \"x.png\" disagree"},
-      {{"render", "--control", "full", "--format", "pdf", "-o", "x.svg"}, 2, "disagree"},
+      {{"render", "-o", out("x.jpg")}, 2, ".jpg is not a picture format of ours"},
+      {{"render", "--format", "svg", "-o", out("x.png")}, 2, "x.png\" disagree"},
+      {{"render", "--control", "full", "--format", "pdf", "-o", out("x.svg")}, 2, "disagree"},
       {{"render", "--control", "dimmer"}, 2, "--control"},
       {{"render", "--family", "huge"}, 2, "--family"},
       {{"render", "--format", "gif"}, 2, "--format"},
