@@ -1,0 +1,156 @@
+#include "App/Companion/BatteryReading.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace companion {
+namespace {
+
+using Mode = pellora::WidgetSnapshot::Mode;
+
+constexpr double microToUnit = 1e-6;
+
+// Rounds to `decimals` places, halves away from zero.
+double rounded(double value, int decimals) {
+  const double scale = std::pow(10.0, decimals);
+  return std::round(value * scale) / scale;
+}
+
+// The voltage that turns a charge-unit driver's µAh into µWh.
+std::optional<double> nominalVolts(const PowerSupply& b) {
+  const auto v = b.voltageMinDesign ? b.voltageMinDesign : b.voltageNow;
+  if (!v || *v <= 0) return std::nullopt;
+  return *v * microToUnit;
+}
+
+// Energy in µWh from the energy attribute, or from the charge attribute times the voltage.
+std::optional<double> energy(const PowerSupply& b, const std::optional<std::int64_t>& energyValue,
+                             const std::optional<std::int64_t>& chargeValue) {
+  if (energyValue && *energyValue >= 0) return static_cast<double>(*energyValue);
+  const auto volts = nominalVolts(b);
+  if (chargeValue && *chargeValue >= 0 && volts) return *chargeValue * *volts;
+  return std::nullopt;
+}
+
+// The battery's present rate in watts, whichever sign the driver uses for discharging.
+std::optional<double> rateWatts(const PowerSupply& b) {
+  if (b.powerNow) return std::abs(static_cast<double>(*b.powerNow)) * microToUnit;
+  if (b.currentNow && b.voltageNow && *b.voltageNow > 0) {
+    return std::abs(static_cast<double>(*b.currentNow)) * microToUnit * (*b.voltageNow * microToUnit);
+  }
+  return std::nullopt;
+}
+
+struct Totals {
+  double now = 0, full = 0, design = 0;
+  bool nowKnown = true, fullKnown = true, designKnown = true;
+};
+
+Mode decideMode(const std::vector<const PowerSupply*>& batteries, const BatteryReading& r,
+                bool anyExternal) {
+  auto any = [&](const char* status) {
+    return std::any_of(batteries.begin(), batteries.end(),
+                       [&](const PowerSupply* b) { return b->status == status; });
+  };
+  const bool allFull = std::all_of(batteries.begin(), batteries.end(),
+                                   [](const PowerSupply* b) { return b->status == "Full"; });
+  if (any("Charging")) return Mode::charging;
+  if (allFull) return Mode::full;
+  if (any("Discharging")) return Mode::onBattery;
+  if (anyExternal && !r.externalPower) return Mode::onBattery;
+  // Power is connected and the battery does not charge: held at the limit, or drifting
+  // between the start and end thresholds.
+  const bool inhibited = std::any_of(batteries.begin(), batteries.end(), [](const PowerSupply* b) {
+    return b->chargeBehaviour == "inhibit-charge";
+  });
+  if (inhibited || r.percent >= r.limit) return Mode::held;
+  if (r.startThreshold && r.percent >= *r.startThreshold) return Mode::sailing;
+  return Mode::held;
+}
+
+}  // namespace
+
+std::optional<BatteryReading> readBatteries(const std::vector<PowerSupply>& supplies) {
+  std::vector<const PowerSupply*> batteries;
+  BatteryReading r;
+  bool anyExternal = false;
+  for (const PowerSupply& s : supplies) {
+    if (s.isSystemBattery()) {
+      batteries.push_back(&s);
+      r.batteries.push_back(s.name);
+    } else if (s.isExternalPower()) {
+      anyExternal = true;
+      if (s.online && *s.online > 0) r.externalPower = true;
+      // A USB power-delivery source reports its contract as the largest voltage and current.
+      if (s.name.rfind("ucsi-source-psy-", 0) == 0 && s.online && *s.online > 0 && s.voltageMax &&
+          s.currentMax && *s.voltageMax > 0 && *s.currentMax > 0) {
+        const double w = rounded(*s.voltageMax * microToUnit * (*s.currentMax * microToUnit), 1);
+        r.adapterWatts = std::max(r.adapterWatts.value_or(0.0), w);
+      }
+    }
+  }
+  if (batteries.empty()) return std::nullopt;
+
+  Totals t;
+  double rate = 0;
+  bool rateKnown = false;
+  for (const PowerSupply* b : batteries) {
+    const auto now = energy(*b, b->energyNow, b->chargeNow);
+    const auto full = energy(*b, b->energyFull, b->chargeFull);
+    const auto design = energy(*b, b->energyFullDesign, b->chargeFullDesign);
+    t.nowKnown = t.nowKnown && now.has_value();
+    t.fullKnown = t.fullKnown && full.has_value() && *full > 0;
+    t.designKnown = t.designKnown && design.has_value() && *design > 0;
+    t.now += now.value_or(0);
+    t.full += full.value_or(0);
+    t.design += design.value_or(0);
+    if (const auto w = rateWatts(*b)) {
+      rate += *w;
+      rateKnown = true;
+    }
+    if (b->endThreshold) {
+      r.limitBatteries.push_back(b->name);
+      if (!r.endThreshold) {
+        r.endThreshold = b->endThreshold;
+        r.startThreshold = b->startThreshold;
+        r.hasStartThreshold = b->startThreshold.has_value();
+      }
+      r.limit = std::min(r.limit, *b->endThreshold);
+    }
+    if (b->cycleCount && *b->cycleCount > 0) r.cycles = std::max(r.cycles.value_or(0), *b->cycleCount);
+    if (b->temp && !r.temperature) r.temperature = rounded(*b->temp / 10.0, 1);
+  }
+
+  // One battery: its own capacity. Several: weighted by energy.
+  if (batteries.size() == 1 && batteries.front()->capacity) {
+    r.percent = *batteries.front()->capacity;
+  } else if (t.nowKnown && t.fullKnown) {
+    r.percent = std::llround(t.now / t.full * 100.0);
+  } else {
+    std::int64_t sum = 0, count = 0;
+    for (const PowerSupply* b : batteries) {
+      if (b->capacity) sum += *b->capacity, ++count;
+    }
+    r.percent = count > 0 ? std::llround(static_cast<double>(sum) / count) : 0;
+  }
+  r.percent = std::clamp<std::int64_t>(r.percent, 0, 100);
+
+  if (rateKnown && rate > 0) r.watts = rounded(rate, 2);
+  if (t.fullKnown && t.designKnown) r.health = rounded(t.full / t.design, 2);
+
+  r.mode = decideMode(batteries, r, anyExternal);
+
+  if (r.watts && t.nowKnown) {
+    const double microwatts = *r.watts / microToUnit;
+    if (r.mode == Mode::charging && t.fullKnown) {
+      const double target = t.full * std::min<std::int64_t>(r.limit, 100) / 100.0;
+      r.minutesLeft = std::llround(std::max(0.0, target - t.now) / microwatts * 60.0);
+    } else if (r.mode == Mode::onBattery) {
+      r.minutesLeft = std::llround(t.now / microwatts * 60.0);
+    }
+  }
+  return r;
+}
+
+}  // namespace companion

@@ -1,0 +1,40 @@
+#pragma once
+// What the companion keeps between runs, in STATE/state as "key value" lines: the wanted limit,
+// whether it is on, a running full charge's deadline (a wall-clock time, so that suspend,
+// reboots and restarts keep it), and what it last gave the driver.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+#include "PelloraShared/Date.hpp"
+
+namespace companion {
+
+inline constexpr std::int64_t defaultLimit = 80;
+// The start threshold sits this many points below the end threshold.
+inline constexpr std::int64_t startBelowEnd = 5;
+
+struct CompanionState {
+  std::int64_t wantedLimit = defaultLimit;   // 50–100; 100 means no limit
+  std::optional<bool> limitOn;               // absent until first decided (taken from the driver)
+  std::optional<pellora::Date> fullUntil;    // a full charge runs until then
+  std::optional<pellora::Date> limitOffSince;
+  std::optional<pellora::Date> lastThresholdWrite;
+  std::optional<std::int64_t> writtenEnd;    // the end threshold last written
+  std::optional<std::int64_t> keptEnd;       // what the driver reported right after
+  std::int64_t driverResets = 0;             // times the driver was found not keeping it
+  std::optional<pellora::Date> appsMeasuredAt;  // when the top applications were last measured
+
+  bool operator==(const CompanionState&) const = default;
+};
+
+// STATE/state
+std::filesystem::path stateFile(const std::filesystem::path& stateFolder);
+
+// The state in the folder; the defaults when there is none. Lines it cannot read are skipped.
+CompanionState loadState(const std::filesystem::path& stateFolder);
+
+// Writes it atomically; throws std::system_error when it cannot.
+void saveState(const CompanionState& state, const std::filesystem::path& stateFolder);
+
+}  // namespace companion

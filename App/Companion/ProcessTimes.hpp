@@ -1,0 +1,62 @@
+#pragma once
+// CPU time of every process between two readings of /proc, grouped into applications: by the
+// systemd app-*.scope (or app-*.service) unit that holds the process, whose name carries the
+// application's desktop file id, else by the process name. Kernel threads are left out.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace companion {
+
+struct ProcessStat {
+  int pid = 0;
+  std::string name;           // between the first '(' and the last ')'
+  std::uint64_t cpuTicks = 0; // utime + stime (fields 14 and 15)
+  std::uint64_t startTime = 0;
+  bool kernelThread = false;
+};
+
+// Parses the content of /proc/PID/stat; no value for anything malformed.
+std::optional<ProcessStat> parseProcessStat(std::string_view text);
+
+// The desktop file id candidates that a unit name stands for, most likely first:
+// "app-gnome-org.gnome.Terminal-3456.scope" → {"gnome-org.gnome.Terminal", "org.gnome.Terminal"}.
+// Empty when the unit is no application unit.
+std::vector<std::string> desktopIdsOfUnit(std::string_view unit);
+
+// The application unit named in the content of /proc/PID/cgroup, if any.
+std::optional<std::string> applicationUnit(std::string_view cgroupText);
+
+struct GroupUsage {
+  std::string key;                        // the unit, or "process:NAME"
+  std::vector<std::string> desktopIds;    // candidates from the unit; empty for a bare process
+  std::string processName;                // the busiest process's name
+  std::uint64_t ticks = 0;
+};
+
+class ProcessSampler {
+ public:
+  explicit ProcessSampler(std::filesystem::path procRoot) : proc_(std::move(procRoot)) {}
+
+  // Reads every process; returns the groups' CPU ticks since the previous call, busiest first,
+  // and the count of processes read. The first call has no previous reading: no groups.
+  std::vector<GroupUsage> sample();
+  bool hasPrevious() const { return hasPrevious_; }
+  std::size_t processCount() const { return processCount_; }
+
+ private:
+  struct Known {
+    std::uint64_t startTime = 0;
+    std::uint64_t ticks = 0;
+    std::optional<std::optional<std::string>> unit;  // looked up once, when first busy
+  };
+  std::filesystem::path proc_;
+  std::unordered_map<int, Known> known_;
+  bool hasPrevious_ = false;
+  std::size_t processCount_ = 0;
+};
+
+}  // namespace companion
