@@ -33,11 +33,11 @@ std::optional<double> energy(const PowerSupply& b, const std::optional<std::int6
   return std::nullopt;
 }
 
-// The battery's present rate in watts, whichever sign the driver uses for discharging.
-std::optional<double> rateWatts(const PowerSupply& b) {
-  if (b.powerNow) return std::abs(static_cast<double>(*b.powerNow)) * microToUnit;
+// The battery's present rate in µW, whichever sign the driver uses for discharging.
+std::optional<double> rateMicrowatts(const PowerSupply& b) {
+  if (b.powerNow) return std::abs(static_cast<double>(*b.powerNow));
   if (b.currentNow && b.voltageNow && *b.voltageNow > 0) {
-    return std::abs(static_cast<double>(*b.currentNow)) * microToUnit * (*b.voltageNow * microToUnit);
+    return std::abs(static_cast<double>(*b.currentNow)) * (*b.voltageNow * microToUnit);
   }
   return std::nullopt;
 }
@@ -93,7 +93,7 @@ std::optional<BatteryReading> readBatteries(const std::vector<PowerSupply>& supp
   if (batteries.empty()) return std::nullopt;
 
   Totals t;
-  double rate = 0;
+  double rate = 0;  // µW
   bool rateKnown = false;
   for (const PowerSupply* b : batteries) {
     const auto now = energy(*b, b->energyNow, b->chargeNow);
@@ -105,7 +105,7 @@ std::optional<BatteryReading> readBatteries(const std::vector<PowerSupply>& supp
     t.now += now.value_or(0);
     t.full += full.value_or(0);
     t.design += design.value_or(0);
-    if (const auto w = rateWatts(*b)) {
+    if (const auto w = rateMicrowatts(*b)) {
       rate += *w;
       rateKnown = true;
     }
@@ -136,13 +136,13 @@ std::optional<BatteryReading> readBatteries(const std::vector<PowerSupply>& supp
   }
   r.percent = std::clamp<std::int64_t>(r.percent, 0, 100);
 
-  if (rateKnown && rate > 0) r.watts = rounded(rate, 2);
+  if (rateKnown && rate > 0) r.watts = rounded(rate * microToUnit, 2);
   if (t.fullKnown && t.designKnown) r.health = rounded(t.full / t.design, 2);
 
   r.mode = decideMode(batteries, r, anyExternal);
 
   if (r.watts && t.nowKnown) {
-    const double microwatts = *r.watts / microToUnit;
+    const double microwatts = rate;
     if (r.mode == Mode::charging && t.fullKnown) {
       const double target = t.full * std::min<std::int64_t>(r.limit, 100) / 100.0;
       r.minutesLeft = std::llround(std::max(0.0, target - t.now) / microwatts * 60.0);
