@@ -37,6 +37,18 @@ void printError(const std::string& message) {
   std::cerr << "pellora: " << message << '\n';
 }
 
+// The parser's message, except that a word where a command belongs is named as an unknown
+// command rather than as a missing one.
+std::string usageMessage(const CLI::App& program, const CLI::ParseError& e) {
+  if (dynamic_cast<const CLI::RequiredError*>(&e) != nullptr && program.get_subcommands().empty()) {
+    for (const std::string& word : program.remaining(true)) {
+      if (!word.empty() && word.front() != '-') return "unknown command \"" + word + "\"";
+    }
+    return "no command given";
+  }
+  return e.what();
+}
+
 Companion makeCompanion(const CompanionOptions& options) {
   return Companion(resolvePaths(options), thresholdWriter(options), DesktopLookup::fromEnvironment());
 }
@@ -168,7 +180,7 @@ int main(int argc, char** argv) {
     program.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == 0) return program.exit(e);
-    printError(std::string(e.what()) + " (see --help)");
+    printError(usageMessage(program, e) + " (see --help)");
     return exitUsage;
   }
 
