@@ -198,6 +198,10 @@ CommandOutcome Companion::carryOut(Command command, pellora::Date now) {
   CommandOutcome outcome;
   reloadState();
   const std::optional<BatteryReading> r = read();
+  if (!r && command == Command::open) {
+    outcome.done = true;  // the window opens without a battery too
+    return outcome;
+  }
   if (!r) {
     outcome.message = "no battery under " + powerSupplyFolder(paths_.sysfs).string();
     return outcome;

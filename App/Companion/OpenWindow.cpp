@@ -25,7 +25,9 @@ std::string openWindow(const CompanionOptions& options, const CompanionPaths& pa
   std::vector<std::string> base{program};
   if (options.home) base.insert(base.end(), {"--home", *options.home});
 
-  if (runProgram({program, "window", "--help"}).status == 0) {
+  // The program's help lists its commands, one per line, indented by two spaces.
+  const ChildResult help = runProgram({program, "--help"});
+  if (help.status == 0 && help.out.find("\n  window ") != std::string::npos) {
     std::vector<std::string> argv = base;
     argv.push_back("window");
     startDetached(argv);

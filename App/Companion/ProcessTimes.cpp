@@ -146,6 +146,7 @@ std::optional<std::string> applicationUnit(std::string_view cgroupText) {
 
 std::vector<GroupUsage> ProcessSampler::sample() {
   std::unordered_map<std::string, GroupUsage> groups;
+  std::unordered_map<std::string, std::uint64_t> busiest;  // the largest share of one process
   std::unordered_map<int, Known> seen;
   seen.reserve(known_.size() + 16);
   processCount_ = 0;
@@ -187,6 +188,9 @@ std::vector<GroupUsage> ProcessSampler::sample() {
       if (g.key.empty()) {
         g.key = key;
         if (*now.unit) g.desktopIds = desktopIdsOfUnit(**now.unit);
+      }
+      if (std::uint64_t& most = busiest[key]; delta > most) {
+        most = delta;
         g.processName = stat->name;
       }
       g.ticks += delta;

@@ -33,7 +33,7 @@ std::optional<std::string> applicationUnit(std::string_view cgroupText);
 struct GroupUsage {
   std::string key;                        // the unit, or "process:NAME"
   std::vector<std::string> desktopIds;    // candidates from the unit; empty for a bare process
-  std::string processName;                // the busiest process's name
+  std::string processName;                // the name of its busiest process this tick
   std::uint64_t ticks = 0;
 };
 

@@ -122,6 +122,25 @@ TEST_F(ProgramTest, StatusShowsTheDriverAndAFullCharge) {
   EXPECT_NE(json.out.find("\"wantedLimit\":80,\"limitOn\":true"), std::string::npos) << json.out;
 }
 
+// pellora://open without a window command: the widget drawn once and handed to xdg-open (here a
+// stand-in that notes what it was given).
+TEST_F(ProgramTest, OpenDrawsTheWidgetAndOpensThePicture) {
+  addLaptop("Discharging", 64, 75, 80, false);
+  const auto bin = root() / "bin";
+  const auto opened = root() / "opened";
+  writeText(bin / "xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > '" + opened.string() + "'\n");
+  std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+  const char* path = std::getenv("PATH");
+  const ProgramRun r = runWith(pellora({"--now", "2025-12-09T10:00:00Z", "handle", "pellora://open"}),
+                               {{"PATH", bin.string() + ":" + (path ? path : "/usr/bin:/bin")},
+                                {"PELLORA_WIDGETS", PELLORA_WIDGETS_PROGRAM}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string picture = readText(opened);
+  EXPECT_EQ(picture, (root() / "state/pellora-window.png").string());
+  EXPECT_GT(std::filesystem::file_size(picture), 0u);
+  EXPECT_TRUE(snapshot());
+}
+
 // pellora-widgets press limit --off → xdg-open → the desktop entry → pellora handle.
 TEST_F(ProgramTest, APressedControlReachesTheCompanionThroughXdgOpen) {
   if (::access("/usr/bin/xdg-open", X_OK) != 0 && runWith({"/bin/sh", "-c", "command -v xdg-open"}).status != 0) {
