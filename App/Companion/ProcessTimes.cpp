@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "App/Companion/TextFiles.hpp"
 
@@ -14,9 +15,12 @@ namespace {
 
 constexpr std::uint64_t kernelThreadFlag = 0x00200000;  // PF_KTHREAD
 
-// Reads a small /proc file into `buffer`; the length read, or -1.
-ssize_t readInto(const char* path, char* buffer, std::size_t size) {
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+constexpr std::size_t kernelThreadRecheck = 20;
+
+// Reads a small /proc file, relative to the open /proc folder, into `buffer`; the length read,
+// or -1.
+ssize_t readInto(int procFd, const char* path, char* buffer, std::size_t size) {
+  const int fd = ::openat(procFd, path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return -1;
   const ssize_t n = ::read(fd, buffer, size);
   ::close(fd);
@@ -156,19 +160,35 @@ std::vector<GroupUsage> ProcessSampler::sample() {
     hasPrevious_ = false;
     return {};
   }
+  const int procFd = ::dirfd(dir);
   const std::string base = proc_.string() + "/";
+  // Kernel threads are nobody's application: once known, they are skipped, and looked at again
+  // now and then in case their number went to a new process.
+  const bool recheckKernelThreads = samples_++ % kernelThreadRecheck == 0;
   std::string path;
   char buffer[1024];
   while (const dirent* entry = ::readdir(dir)) {
     const char* name = entry->d_name;
     if (name[0] < '0' || name[0] > '9') continue;
-    path.assign(base).append(name).append("/stat");
-    const ssize_t n = readInto(path.c_str(), buffer, sizeof buffer);
+    int pid = 0;
+    std::from_chars(name, name + std::strlen(name), pid);
+    if (!recheckKernelThreads) {
+      if (const auto old = known_.find(pid); old != known_.end() && old->second.kernelThread) {
+        seen.emplace(pid, old->second);
+        continue;
+      }
+    }
+    path.assign(name).append("/stat");
+    const ssize_t n = readInto(procFd, path.c_str(), buffer, sizeof buffer);
     if (n <= 0) continue;  // the process ended while we looked
     const auto stat = parseProcessStat(std::string_view(buffer, static_cast<std::size_t>(n)));
-    if (!stat || stat->kernelThread) continue;
+    if (!stat) continue;
+    if (stat->kernelThread) {
+      seen.emplace(stat->pid, Known{stat->startTime, 0, true, std::nullopt});
+      continue;
+    }
     ++processCount_;
-    Known now{stat->startTime, stat->cpuTicks, std::nullopt};
+    Known now{stat->startTime, stat->cpuTicks, false, std::nullopt};
     std::uint64_t delta = 0;
     if (const auto old = known_.find(stat->pid);
         old != known_.end() && old->second.startTime == stat->startTime) {

@@ -51,12 +51,14 @@ class ProcessSampler {
   struct Known {
     std::uint64_t startTime = 0;
     std::uint64_t ticks = 0;
+    bool kernelThread = false;
     std::optional<std::optional<std::string>> unit;  // looked up once, when first busy
   };
   std::filesystem::path proc_;
   std::unordered_map<int, Known> known_;
   bool hasPrevious_ = false;
   std::size_t processCount_ = 0;
+  std::size_t samples_ = 0;  // kernel threads are looked at again every so many samples
 };
 
 }  // namespace companion
