@@ -135,7 +135,12 @@ std::string Companion::dueReason(const pellora::WidgetSnapshot& s, pellora::Date
 
 TickOutcome Companion::tick(pellora::Date now, bool afterCommand) {
   TickOutcome outcome;
-  if (!afterCommand) reloadStateIfReplaced();
+  // A command holds the lock already for its whole step, this tick included.
+  std::optional<StateLock> lock;
+  if (!afterCommand) {
+    lock.emplace(paths_.state);
+    reloadStateIfReplaced();
+  }
   outcome.reading = read();
   if (!outcome.reading) {
     sampler_.sample();  // keeps the process times current for when a battery appears
@@ -196,6 +201,7 @@ TickOutcome Companion::tick(pellora::Date now, bool afterCommand) {
 
 CommandOutcome Companion::carryOut(Command command, pellora::Date now) {
   CommandOutcome outcome;
+  const StateLock lock(paths_.state);
   reloadState();
   const std::optional<BatteryReading> r = read();
   if (!r && command == Command::open) {

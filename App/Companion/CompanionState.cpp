@@ -1,5 +1,10 @@
 #include "App/Companion/CompanionState.hpp"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -33,6 +38,19 @@ void putInt(std::ostringstream& out, const char* key, const std::optional<std::i
 }
 
 }  // namespace
+
+StateLock::StateLock(const std::filesystem::path& stateFolder) {
+  std::error_code ec;
+  std::filesystem::create_directories(stateFolder, ec);
+  fd_ = ::open((stateFolder / "lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd_ < 0) return;
+  while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+  }
+}
+
+StateLock::~StateLock() {
+  if (fd_ >= 0) ::close(fd_);  // closing lets go of the lock
+}
 
 std::filesystem::path stateFile(const std::filesystem::path& stateFolder) {
   return stateFolder / "state";

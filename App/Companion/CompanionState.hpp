@@ -28,6 +28,20 @@ struct CompanionState {
   bool operator==(const CompanionState&) const = default;
 };
 
+// Holds STATE/lock exclusively for its lifetime: the daemon's tick and a command run by another
+// process each read, decide, write the thresholds and save the state as one step, so neither
+// puts back what the other just changed. Without a writable state folder it holds nothing.
+class StateLock {
+ public:
+  explicit StateLock(const std::filesystem::path& stateFolder);
+  ~StateLock();
+  StateLock(const StateLock&) = delete;
+  StateLock& operator=(const StateLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
 // STATE/state
 std::filesystem::path stateFile(const std::filesystem::path& stateFolder);
 

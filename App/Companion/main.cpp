@@ -112,6 +112,7 @@ void status(const CompanionOptions& options) {
 
 void setLimit(const CompanionOptions& options, std::int64_t limit) {
   const CompanionPaths paths = resolvePaths(options);
+  const StateLock lock(paths.state);
   CompanionState state = loadState(paths.state);
   state.wantedLimit = limit;
   saveState(state, paths.state);

@@ -162,6 +162,11 @@ TEST_F(ProgramTest, APressedControlReachesTheCompanionThroughXdgOpen) {
       {"DESKTOP_SESSION", std::nullopt},
       {"KDE_FULL_SESSION", std::nullopt},
       {"GNOME_DESKTOP_SESSION_ID", std::nullopt},
+      {"MATE_DESKTOP_SESSION_ID", std::nullopt},
+      {"LXQT_SESSION_CONFIG", std::nullopt},
+      {"DESKTOP", std::nullopt},
+      {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent"},  // no desktop found over D-Bus
+      {"XDG_RUNTIME_DIR", (root() / "xdg/runtime").string()},
       {"BROWSER", std::nullopt},
   };
   std::string exec;
