@@ -61,7 +61,12 @@ ProgramRun runWith(const std::vector<std::string>& argv, const EnvironmentChange
   const auto dir = makeTempDir("pellora-run-");
   const std::string out = (dir / "out").string(), err = (dir / "err").string();
   ProgramRun r;
-  r.status = finish(spawn(argv, environmentWith(changes), out, err));
+  try {
+    r.status = finish(spawn(argv, environmentWith(changes), out, err));
+  } catch (...) {
+    std::filesystem::remove_all(dir);
+    throw;
+  }
   r.out = readText(out);
   r.err = readText(err);
   std::filesystem::remove_all(dir);
