@@ -11,8 +11,8 @@ namespace fuzzcheck {
 
 // An empty string when every invariant holds, else the first one broken.
 //
-// The decoder accepts only what JSON can carry: finite numbers (it refuses 1e400 rather than
-// reading an infinity) and valid UTF-8. So a decoded snapshot has no NaN, equals itself, is
+// The decoder accepts only what JSON can carry: finite numbers in the fields it reads (it
+// refuses 1e400 there rather than reading an infinity) and valid UTF-8. So a decoded snapshot has no NaN, equals itself, is
 // always encodable, and survives a second decoding unchanged. Its bytes need not be the input's
 // (keys, spacing, number spelling and unknown keys are not kept), but after one encoding the
 // bytes are a fixed point.

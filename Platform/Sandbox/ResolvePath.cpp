@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <vector>
+#include <string>
+#include <system_error>
 
 namespace sandbox {
 
@@ -26,6 +28,11 @@ void pushComponents(const fs::path& path, std::vector<fs::path>& pending) {
 
 ResolvedPath resolvePath(const fs::path& path, std::error_code& error) {
   error.clear();
+  // The system takes names up to their first NUL: a path holding one would name another file.
+  if (path.native().find('\0') != std::string::npos) {
+    error = std::make_error_code(std::errc::invalid_argument);
+    return {};
+  }
   fs::path start = path;
   if (!start.is_absolute()) {
     start = fs::current_path(error) / path;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "PelloraShared/SnapshotFile.hpp"
 #include "Tests/Fault/ChildProcess.hpp"
 #include "Tests/Fault/NumberedSnapshots.hpp"
 #include "Tests/Support/TempHome.hpp"
@@ -79,6 +80,10 @@ std::vector<FailedSave> failedSaves() {
   cases.push_back({.name = "RegularFileWhereAParentFolderShouldBe",
                    .target = [](const fs::path& folder) { return folder / "snapshot.json" / "a" / "b" / "snapshot.json"; },
                    .expected = "system"});
+  // A file that every reader would refuse for its size is not written.
+  cases.push_back({.name = "LargerThanAReaderLoads",
+                   .spoil = [](WidgetSnapshot& s) { s.status.assign(pellora::maxSnapshotFileBytes, 'x'); },
+                   .expected = "system:EFBIG"});
 
   using Field = std::function<void(WidgetSnapshot&, double)>;
   const std::pair<const char*, Field> floatFields[] = {

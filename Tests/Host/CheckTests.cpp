@@ -49,7 +49,8 @@ TEST_F(CheckTest, ABadFileIsNamedWithItsFirstReason) {
       {"array.json", "[1,2]", "the snapshot must be a JSON object, got an array"},
       {"garbage.json", "{" + required + R"(,"topApps":[] x})", "not JSON: unexpected character at byte 100"},
       {"cut.json", "{" + required, "not JSON: unexpected end of input"},
-      {"huge-number.json", "{" + required + R"(,"topApps":[],"watts":1e400})", "not JSON: a number is out of range"},
+      {"huge-number.json", "{" + required + R"(,"topApps":[],"watts":1e400})",
+       R"("watts" must be a number within the range of a 64-bit float, got 1e400)"},
       {"empty.json", "", "empty file"},
       // The parser's refusals of lone UTF-16 surrogates, in our words with the place.
       {"high-surrogate.json", R"({"status":"\ud800x"})", "not JSON: a high surrogate \\u escape without a low one at byte 11"},

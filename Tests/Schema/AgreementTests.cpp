@@ -91,7 +91,7 @@ TEST(SnapshotSchema, AgreesWithTheDecoderOnHandPickedFiles) {
       {"limit 18446744073709551616", minimalWith("limit", "18446744073709551616"), refused},
       {"percent -9223372036854775809", minimalWith("percent", "-9223372036854775809"), refused},
       // As a 64-bit float 9223372036854775807.0 is 2^63, one past the largest; -2^63 itself fits.
-      {"cycles 9223372036854775807.0", minimalWith("cycles", "9223372036854775807.0"), refused},
+      {"cycles 9223372036854775806.5", minimalWith("cycles", "9223372036854775806.5"), refused},
       {"cycles -9223372036854775808.0", minimalWith("cycles", "-9223372036854775808.0"), accepted},
       {"minutesLeft 1e19", minimalWith("minutesLeft", "1e19"), refused},
       {"percent beyond 100", minimalWith("percent", "150"), accepted},
@@ -128,6 +128,14 @@ TEST(SnapshotSchema, AgreesWithTheDecoderOnHandPickedFiles) {
 
       // Unknown keys, at every level, whatever they hold.
       {"extra key at the top", minimalWith("extra", "1"), accepted},
+      {"extra key beyond the float range", minimalWith("extra", "1e400"), accepted},
+      {"extra key beyond 64 bits", minimalWith("extra", "18446744073709551616"), accepted},
+      {"extra key of thirty digits, nested",
+       minimalWith("extra", R"({"id":[-123456789012345678901234567890,1E-999]})"), accepted},
+      {"extra key in an app beyond 64 bits", withApp(fullApp().with("id", "99999999999999999999999")), accepted},
+      {"watts beyond 64 bits", minimalWith("watts", "18446744073709551616"), accepted},
+      {"updated of thirty digits", minimalWith("updated", "123456789012345678901234567890"), accepted},
+      {"cycles of thirty digits", minimalWith("cycles", "123456789012345678901234567890"), refused},
       {"extra key null", minimalWith("extra", "null"), accepted},
       {"extra key nested", minimalWith("extra", R"({"a":[1,"x",{"b":null}]})"), accepted},
       {"key in another letter case", minimalWith("Percent", R"("seventy")"), accepted},
@@ -261,12 +269,11 @@ TEST(SnapshotSchema, DiffersFromTheDecoderOnlyWhereKnown) {
       {"an unpaired surrogate escape", minimalWith("status", R"("\ud800")"), false,
        "the decoder's parser refuses text that is not valid Unicode; Python's reader keeps the "
        "lone surrogate"},
-      {"an unknown key beyond the float range", minimalWith("extra", "1e400"), false,
-       "the decoder's parser refuses a number that does not fit, wherever it stands; "
-       "the schema allows anything under an unknown key"},
-      {"an unknown key beyond 64 bits", minimalWith("extra", "18446744073709551616"), false,
-       "the decoder's parser refuses an integer beyond 64 bits, wherever it stands; "
-       "the schema allows anything under an unknown key"},
+      {"a whole number with a fraction beyond a float's digits", minimalWith("percent", "72.00000000000000001"), false,
+       "the decoder judges a whole number as written; Python's reader rounds it to the float 72.0"},
+      {"the largest whole number written with a fraction", minimalWith("cycles", "9223372036854775807.0"), true,
+       "the decoder judges a whole number as written; Python's reader rounds it to the float 2^63, "
+       "beyond the maximum"},
   };
   std::vector<std::string> texts;
   for (const Difference& d : differences) texts.push_back(d.json);

@@ -71,10 +71,29 @@ TEST(Equality, TextsCompareByCanonicalEquivalence) {
   EXPECT_FALSE(composed == decomposed);
 }
 
-TEST(Equality, InvalidUTF8IsEqualOnlyByteForByte) {
-  EXPECT_TRUE(pellora::canonicallyEqual("\xff\xfe", "\xff\xfe"));
-  EXPECT_FALSE(pellora::canonicallyEqual("\xff", "\xfe"));
-  EXPECT_FALSE(pellora::canonicallyEqual(std::string_view("a\0b", 3), std::string_view("a\0c", 3)));
+TEST(Equality, TextsWithNULAndInvalidUTF8) {
+  using namespace std::string_view_literals;
+  struct Case {
+    std::string_view a, b;
+    bool equal;
+  };
+  const Case cases[] = {
+      {"\xff\xfe", "\xff\xfe", true},                  // invalid UTF-8: byte for byte
+      {"\xff", "\xfe", false},
+      {"a\0b"sv, "a\0c"sv, false},
+      {"e\u0301\0"sv, "\u00e9\0"sv, true},               // normalised around the NUL
+      {"\0e\u0301"sv, "\0\u00e9"sv, true},
+      {"e\u0301\0\0x"sv, "\u00e9\0\0x"sv, true},
+      {"\xff\0e\u0301"sv, "\xff\0\u00e9"sv, true},     // each piece judged on its own
+      {"e\0\u0301"sv, "\u00e9\0"sv, false},              // nothing combines across a NUL
+      {"e\0\u0301"sv, "e\0\u0301"sv, true},
+      {"a\0"sv, "a"sv, false},
+      {"a\0\0"sv, "a\0"sv, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(pellora::canonicallyEqual(c.a, c.b), c.equal) << testing::PrintToString(std::string(c.a));
+    EXPECT_EQ(pellora::canonicallyEqual(c.b, c.a), c.equal) << testing::PrintToString(std::string(c.b));
+  }
 }
 
 TEST(Equality, NotANumberNeverEqual) {

@@ -196,17 +196,30 @@ TEST(Save, ARegularFileWhereTheFolderShouldBeIsReported) {
 }
 
 TEST(Save, RemovesTheLeftoversOfAWriterThatDied) {
+  struct Leftover {
+    std::string name;
+    bool removed;
+  };
+  // 99999999 is above the kernel's limit on process ids: no such writer can be running.
+  const Leftover leftovers[] = {
+      {".snapshot.json.99999999.tmp-abcdef", true},
+      {".snapshot.json." + std::to_string(::getppid()) + ".tmp-abcdef", false},  // its writer lives
+      {".other.json.99999999.tmp-abcdef", false},                                 // another file's
+      // Names that no writer makes: not ours, whatever they hold.
+      {".snapshot.json.99999999999999999999.tmp-B", false},
+      {".snapshot.json.18446744073709551617.tmp-B", false},
+      {".snapshot.json.4294967296.tmp-B", false},
+      {".snapshot.json.0.tmp-B", false},
+      {".snapshot.json.099999999.tmp-B", false},
+      {".snapshot.json.-99999999.tmp-B", false},
+      {".snapshot.json.+99999999.tmp-B", false},
+      {".snapshot.json..tmp-B", false},
+  };
   const TempHome home;
   fs::create_directories(home.folder());
-  // A process id that cannot be running: above the kernel's limit.
-  const fs::path dead = home.folder() / ".snapshot.json.99999999.tmp-abcdef";
-  const fs::path alive = home.folder() / (".snapshot.json." + std::to_string(::getppid()) + ".tmp-abcdef");
-  const fs::path unrelated = home.folder() / ".other.json.99999999.tmp-abcdef";
-  for (const auto& p : {dead, alive, unrelated}) std::ofstream(p) << "{\"half";
+  for (const Leftover& l : leftovers) std::ofstream(home.folder() / l.name) << "{\"half";
   WidgetSnapshot::placeholder().save(WidgetSnapshot::fileURL());
-  EXPECT_FALSE(fs::exists(dead));
-  EXPECT_TRUE(fs::exists(alive));
-  EXPECT_TRUE(fs::exists(unrelated));
+  for (const Leftover& l : leftovers) EXPECT_EQ(fs::exists(home.folder() / l.name), !l.removed) << l.name;
 }
 
 TEST(Save, ARelativeFileNameWritesInTheWorkingFolder) {

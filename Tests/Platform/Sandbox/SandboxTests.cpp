@@ -55,7 +55,7 @@ class SandboxTree {
 
 struct ReadCase {
   const char* name;
-  const char* path;  // below the scratch folder, or absolute
+  std::string_view path;  // below the scratch folder, or absolute
   ReadFailure failure;
   bool allowed;
   std::string_view bytes = {};  // what a successful read yields
@@ -99,6 +99,8 @@ const ReadCase readCases[] = {
     {"OverTheCap", "granted/over-cap.bin", ReadFailure::tooLarge, true},
     {"FiftyMegabytes", "granted/fifty-megabytes.bin", ReadFailure::tooLarge, true},
     {"LinkLoop", "granted/loop-a", ReadFailure::unreadable, false},
+    {"NulInTheName", "granted/notes.txt\0.evil"sv, ReadFailure::unreadable, false},
+    {"NulInAFolderName", "granted/sub\0/inner.txt"sv, ReadFailure::unreadable, false},
 };
 
 class SandboxRead : public testing::TestWithParam<ReadCase> {};

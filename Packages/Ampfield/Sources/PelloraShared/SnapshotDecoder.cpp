@@ -1,12 +1,19 @@
 // The strict reader of the JSON form. simdjson parses and validates; the rules on top are ours:
 // whole numbers for integer fields, null as absent for optional keys, exact mode texts,
 // unknown keys ignored, all or nothing — and a reason a person can act on when it refuses.
+//
+// Numbers are judged as written. Most files hold only small integers and plain decimals in
+// floating-point fields, which the parser's values settle; when a number needs its literal (a
+// whole-number field given a fraction or an exponent, a literal the parser cannot hold, a
+// reason that quotes a number), the text is decoded again with those literals numbered.
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include <simdjson.h>
 
+#include "JSONNumbers.hpp"
 #include "JSONSyntax.hpp"
 #include "PelloraShared/SnapshotJSON.hpp"
 
@@ -17,11 +24,26 @@ namespace {
 using simdjson::dom::element;
 using simdjson::dom::element_type;
 using simdjson::dom::object;
+using detail::nearestDouble;
+using detail::Whole;
+using detail::wholeNumber;
+using detail::WholeNumber;
 
 // Raised inside the decoder only; decodeSnapshot turns it into a DecodeResult.
 struct Refusal {
   std::string reason;
 };
+
+// Raised by a first decoding that met a number it can only judge from its literal.
+struct LiteralsNeeded {};
+
+// The number literals of the text being decoded, when they are numbered (see numberLiterals):
+// then every double in the parsed document stands for one of them.
+using Literals = const std::vector<std::string_view>*;
+
+std::string_view literalOf(const element& e, Literals literals) {
+  return (*literals)[static_cast<std::size_t>(double(e))];
+}
 
 std::string typeName(const element& e) {
   switch (e.type()) {
@@ -37,7 +59,11 @@ std::string typeName(const element& e) {
   return "something else";
 }
 
-std::string numberText(const element& e) {
+std::string numberText(const element& e, Literals literals) {
+  if (e.type() == element_type::DOUBLE) {
+    if (!literals) throw LiteralsNeeded{};  // a reason quotes a number as it was written
+    return std::string(literalOf(e, literals));
+  }
   char buffer[32];
   std::to_chars_result r{};
   switch (e.type()) {
@@ -75,7 +101,8 @@ constexpr std::string_view pointKeys[] = {"t", "p"};
 template <std::size_t N>
 class Fields {
  public:
-  Fields(object obj, const std::string_view (&keys)[N], Place where) : keys_(keys), where_(where) {
+  Fields(object obj, const std::string_view (&keys)[N], Place where, Literals literals)
+      : keys_(keys), where_(where), literals_(literals) {
     for (const simdjson::dom::key_value_pair field : obj) {
       for (std::size_t i = 0; i < N; ++i) {
         if (!found_[i] && keys_[i] == field.key) {
@@ -103,14 +130,18 @@ class Fields {
   }
   [[noreturn]] void mismatch(std::string_view key, const char* expected, const element& got) const {
     refuse("\"" + std::string(key) + "\" must be " + expected + ", got " +
-           (got.is_number() ? numberText(got) : typeName(got)));
+           (got.is_number() ? numberText(got, literals_) : typeName(got)));
   }
 
   double number(std::string_view key, const element& e) const {
     switch (e.type()) {
       case element_type::INT64: return double(std::int64_t(e));
       case element_type::UINT64: return double(std::uint64_t(e));
-      case element_type::DOUBLE: return double(e);
+      case element_type::DOUBLE: {
+        if (!literals_) return double(e);
+        if (const auto d = nearestDouble(literalOf(e, literals_))) return *d;
+        mismatch(key, "a number within the range of a 64-bit float", e);
+      }
       default: mismatch(key, "a number", e);
     }
   }
@@ -119,10 +150,11 @@ class Fields {
       case element_type::INT64: return std::int64_t(e);
       case element_type::UINT64: break;  // only values above the signed range arrive as uint64
       case element_type::DOUBLE: {
-        const double d = double(e);
-        if (d != std::trunc(d)) mismatch(key, "a whole number", e);
-        // [-2^63, 2^63): the doubles that convert to a signed 64-bit integer exactly.
-        if (d >= -9223372036854775808.0 && d < 9223372036854775808.0) return static_cast<std::int64_t>(d);
+        // The converted double may have lost digits either way: judge what was written.
+        if (!literals_) throw LiteralsNeeded{};
+        const WholeNumber n = wholeNumber(literalOf(e, literals_));
+        if (n.kind == Whole::yes) return n.value;
+        if (n.kind == Whole::fractional) mismatch(key, "a whole number", e);
         break;
       }
       default: mismatch(key, "a whole number", e);
@@ -167,6 +199,7 @@ class Fields {
   element values_[N];
   bool found_[N] = {};
   Place where_;
+  Literals literals_;
 };
 
 object asObject(const element& e, const Place& where, std::string_view what) {
@@ -177,13 +210,14 @@ object asObject(const element& e, const Place& where, std::string_view what) {
 }
 
 template <typename T, std::size_t N, typename Read>
-std::vector<T> readList(simdjson::dom::array items, std::string_view key, const std::string_view (&keys)[N], Read read) {
+std::vector<T> readList(simdjson::dom::array items, std::string_view key, const std::string_view (&keys)[N],
+                        Literals literals, Read read) {
   std::vector<T> out;
   out.reserve(items.size());
   std::size_t index = 0;
   for (element item : items) {
     const Place where{key, index++};
-    out.push_back(read(Fields<N>(asObject(item, where, ""), keys, where)));
+    out.push_back(read(Fields<N>(asObject(item, where, ""), keys, where, literals)));
   }
   return out;
 }
@@ -196,8 +230,8 @@ WidgetSnapshot::Point readPoint(const Fields<std::size(pointKeys)>& f) {
   return {.t = dateFromSeconds(f.requiredNumber("t")), .p = f.requiredInteger("p")};
 }
 
-WidgetSnapshot readSnapshot(const element& root) {
-  const Fields<std::size(snapshotKeys)> f(asObject(root, Place{}, "the snapshot "), snapshotKeys, Place{});
+WidgetSnapshot readSnapshot(const element& root, Literals literals) {
+  const Fields<std::size(snapshotKeys)> f(asObject(root, Place{}, "the snapshot "), snapshotKeys, Place{}, literals);
   WidgetSnapshot s;
   s.updated = dateFromSeconds(f.requiredNumber("updated"));
   s.percent = f.requiredInteger("percent");
@@ -215,14 +249,14 @@ WidgetSnapshot readSnapshot(const element& root) {
   s.minutesLeft = f.optionalInteger("minutesLeft");
   s.watts = f.optionalNumber("watts");
   s.limit = f.requiredInteger("limit");
-  s.topApps = readList<WidgetSnapshot::App>(f.array("topApps", f.required("topApps", "an array")), "topApps", appKeys, readApp);
+  s.topApps = readList<WidgetSnapshot::App>(f.array("topApps", f.required("topApps", "an array")), "topApps", appKeys, literals, readApp);
   s.health = f.optionalNumber("health");
   s.cycles = f.optionalInteger("cycles");
   s.temperature = f.optionalNumber("temperature");
   s.adapterWatts = f.optionalNumber("adapterWatts");
   s.insight = f.optionalText("insight");
   if (auto h = f.optional("history")) {
-    s.history = readList<WidgetSnapshot::Point>(f.array("history", *h), "history", pointKeys, readPoint);
+    s.history = readList<WidgetSnapshot::Point>(f.array("history", *h), "history", pointKeys, literals, readPoint);
   }
   return s;
 }
@@ -230,7 +264,6 @@ WidgetSnapshot readSnapshot(const element& root) {
 std::string parseFailure(std::string_view json, simdjson::error_code code, std::size_t maxDepth) {
   if (json.empty()) return "empty file";
   if (code == simdjson::DEPTH_ERROR) return "not JSON: nested more than " + std::to_string(maxDepth) + " levels deep";
-  if (code == simdjson::NUMBER_ERROR) return "not JSON: a number is out of range";
   std::string where = detail::describeJSONSyntaxError(json, maxDepth);
   // The scanner finds every fault that the parser reports; should the two ever disagree, the
   // reason still speaks our words rather than the parser's.
@@ -252,12 +285,29 @@ DecodeResult decodeSnapshot(std::string_view json) {
     }
   } release{json.size()};
 
+  // A first decoding with the parser's values; when a number needs its literal, or the parser
+  // could not hold one, a second with the literals numbered.
   element root;
-  if (const auto code = parser.parse(json.data(), json.size(), true).get(root); code != simdjson::SUCCESS) {
+  auto code = parser.parse(json.data(), json.size(), true).get(root);
+  if (code == simdjson::SUCCESS) {
+    try {
+      return {readSnapshot(root, nullptr), {}};
+    } catch (const Refusal& r) {
+      return {std::nullopt, r.reason};
+    } catch (const LiteralsNeeded&) {
+    }
+  } else if (code != simdjson::NUMBER_ERROR || !detail::describeJSONSyntaxError(json, parser.max_depth()).empty()) {
+    return {std::nullopt, parseFailure(json, code, parser.max_depth())};
+  }
+
+  std::vector<std::string_view> literals;
+  const std::string numbered = detail::numberLiterals(json, literals);
+  release.size = std::max(release.size, numbered.size());
+  if (code = parser.parse(numbered.data(), numbered.size(), true).get(root); code != simdjson::SUCCESS) {
     return {std::nullopt, parseFailure(json, code, parser.max_depth())};
   }
   try {
-    return {readSnapshot(root), {}};
+    return {readSnapshot(root, &literals), {}};
   } catch (const Refusal& r) {
     return {std::nullopt, r.reason};
   }

@@ -31,6 +31,10 @@ std::string megabytes(std::size_t bytes) {
 }  // namespace
 
 FileContents readRegularFile(const std::filesystem::path& path, std::size_t maxBytes) {
+  // The system takes a name up to its first NUL: a path holding one would open another file.
+  if (path.native().find('\0') != std::string::npos) {
+    return failed(ReadFailure::unreadable, "not a file name: it holds a NUL byte");
+  }
   // Non-blocking, so that a FIFO or a device at the path cannot stall the open.
   const Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
   if (file.fd < 0) {

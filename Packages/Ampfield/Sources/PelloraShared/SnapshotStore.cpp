@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <system_error>
 
 #include "PelloraShared/SnapshotFile.hpp"
@@ -65,6 +68,20 @@ std::string temporaryPrefix(const fs::path& target) {
   return prefix;
 }
 
+// The process ID in a temporary file's name, written as a writer writes it: decimal digits
+// without a leading zero, naming a process (above 0, within pid_t). Anything else is not a
+// name of ours, however it came to look like one.
+std::optional<pid_t> processID(std::string_view digits) {
+  if (digits.empty() || digits.size() > 10 || digits.front() == '0') return std::nullopt;
+  std::int64_t value = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');  // at most ten digits: no overflow
+  }
+  if (value > std::numeric_limits<pid_t>::max()) return std::nullopt;
+  return static_cast<pid_t>(value);
+}
+
 void removeLeftovers(const fs::path& dir, const fs::path& target) {
   DIR* d = ::opendir(dir.c_str());
   if (!d) return;
@@ -75,14 +92,9 @@ void removeLeftovers(const fs::path& dir, const fs::path& target) {
     const std::string_view rest = name.substr(prefix.size());
     const auto dot = rest.find(".tmp-");
     if (dot == std::string_view::npos || dot == 0) continue;
-    pid_t pid = 0;
-    bool digits = true;
-    for (char c : rest.substr(0, dot)) {
-      if (c < '0' || c > '9') { digits = false; break; }
-      pid = pid * 10 + (c - '0');
-    }
-    if (!digits || pid == ::getpid()) continue;
-    if (::kill(pid, 0) == 0 || errno == EPERM) continue;  // that writer is still alive
+    const std::optional<pid_t> pid = processID(rest.substr(0, dot));
+    if (!pid || *pid == ::getpid()) continue;  // not a writer's name, or our own
+    if (::kill(*pid, 0) == 0 || errno == EPERM) continue;  // that writer is still alive
     ::unlinkat(::dirfd(d), entry->d_name, 0);
   }
   ::closedir(d);
@@ -167,6 +179,13 @@ void WidgetSnapshot::save(const fs::path& to) const {
     if (ec) throw std::system_error(ec, "cannot create the folder " + dir.string());
   }
   const std::string bytes = encodeSnapshot(*this);  // throws EncodingError before any write
+  // A file that load(from) would refuse is not written: it would blank the widget for good.
+  if (bytes.size() > maxSnapshotFileBytes) {
+    throw std::system_error(EFBIG, std::generic_category(),
+                            "cannot save " + to.string() + ": the snapshot is " + std::to_string(bytes.size()) +
+                                " bytes, more than the " + std::to_string(maxSnapshotFileBytes / (1024 * 1024)) +
+                                " MiB a reader loads");
+  }
 
   TemporaryFile temporary(to);
   temporary.write(bytes);
