@@ -8,16 +8,16 @@
 
 namespace fuzzcheck {
 
-// An empty string when every invariant holds, else the first one broken: a decoded image is
-// within the size limits, holds exactly width × height pixels, is premultiplied (no colour
+// An empty string when every invariant holds, else the first one broken: a decoded image fits
+// the drawn size (maxDecodedSide), holds exactly width × height pixels, is premultiplied (no colour
 // channel above its alpha), and decoding the same bytes again gives the same pixels (a pixel
 // left unwritten by the decoder would show as a difference).
 inline std::string imageInvariantViolation(std::string_view bytes) {
   const auto first = imageio::decodePNG(bytes);
   if (!first) return {};
   const imageio::Image& image = **first;
-  if (image.width < 1 || image.height < 1 || static_cast<std::uint32_t>(image.width) > imageio::maxImageWidth ||
-      static_cast<std::uint32_t>(image.height) > imageio::maxImageHeight) {
+  if (image.width < 1 || image.height < 1 || image.width > imageio::maxDecodedSide ||
+      image.height > imageio::maxDecodedSide) {
     return "an image of " + std::to_string(image.width) + " × " + std::to_string(image.height) + " pixels";
   }
   if (image.argb.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height)) {

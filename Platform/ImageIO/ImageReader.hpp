@@ -17,9 +17,16 @@ inline constexpr std::size_t maxImageFileBytes = 8u * 1024u * 1024u;
 // Larger images are refused from their header, before any pixel memory is allocated.
 inline constexpr std::uint32_t maxImageWidth = 4096;
 inline constexpr std::uint32_t maxImageHeight = 4096;
+// An icon is drawn a few dozen points square: an image of more pixels than this is refused
+// from its header as well, so that decoding costs a few megabytes and milliseconds at most.
+inline constexpr std::uint64_t maxImagePixels = 1024u * 1024u;
+// Decoded images are reduced until neither side exceeds this: enough for the largest icon at
+// the largest scale a picture is drawn at, and a quarter megabyte per image held.
+inline constexpr int maxDecodedSide = 256;
 
-// Decodes a PNG of any colour type and bit depth to premultiplied ARGB32 at its own size.
-// Nothing for anything that is not a complete, valid PNG within the limits.
+// Decodes a PNG of any colour type and bit depth to premultiplied ARGB32, at its own size or
+// reduced to fit maxDecodedSide. Nothing for anything that is not a complete, valid PNG within
+// the limits.
 std::optional<ImageRef> decodePNG(std::string_view bytes) noexcept;
 
 // Reads `path` through `box` (at most maxImageFileBytes) and decodes it. Nothing when the read

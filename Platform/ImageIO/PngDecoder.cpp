@@ -6,6 +6,7 @@
 #include <new>
 
 #include "Platform/ImageIO/ImageReader.hpp"
+#include "Platform/ImageIO/Reduce.hpp"
 
 namespace imageio {
 
@@ -59,7 +60,7 @@ std::optional<ImageRef> decode(std::string_view bytes) {
   std::size_t size = 0;
   if (spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size) != SPNG_OK) return std::nullopt;
   const std::size_t pixelCount = std::size_t{header.width} * header.height;
-  if (pixelCount == 0 || size != pixelCount * 4) return std::nullopt;
+  if (pixelCount == 0 || pixelCount > maxImagePixels || size != pixelCount * 4) return std::nullopt;
 
   auto image = std::make_shared<Image>();
   image->width = static_cast<int>(header.width);
@@ -74,7 +75,8 @@ std::optional<ImageRef> decode(std::string_view bytes) {
   if (spng_decode_chunks(ctx) != SPNG_OK) return std::nullopt;
 
   toPremultipliedARGB(image->argb);
-  return ImageRef(std::move(image));
+  if (image->width <= maxDecodedSide && image->height <= maxDecodedSide) return ImageRef(std::move(image));
+  return std::make_shared<const Image>(reducedToFit(std::move(*image), maxDecodedSide));
 }
 
 }  // namespace

@@ -54,6 +54,8 @@ TEST(AppIconImage, ShowsTheFileOrTheDashedSymbol) {
   fs::create_symlink(home.path() / "outside.png", icons / "escape.png");
   ASSERT_EQ(::mkfifo((icons / "fifo.png").c_str(), 0600), 0);
   fs::create_directories(icons / "folder.png");
+  std::ofstream(icons / "large.png", std::ios::binary) << png(1024, 1024);
+  std::ofstream(icons / "too-many-pixels.png", std::ios::binary) << png(1025, 1024);
 
   const IconCase cases[] = {
       {"absent", std::nullopt, false},          {"a real icon", "safari.png", true},
@@ -61,6 +63,10 @@ TEST(AppIconImage, ShowsTheFileOrTheDashedSymbol) {
       {"corrupt", "corrupt.png", false},        {"link out of the grant", "escape.png", false},
       {"escape by ..", "../../../../../outside.png", false},
       {"a FIFO", "fifo.png", false},            {"a directory", "folder.png", false},
+      {"a NUL ending the name early", std::string("safari.png\0.evil", 16), false},
+      {"a NUL alone", std::string("\0", 1), false},
+      {"a large icon, reduced", "large.png", true},
+      {"more pixels than an icon needs", "too-many-pixels.png", false},
   };
   for (const auto& c : cases) {
     const ui::Json tree = dump(ui::View(pellora::AppIconImage{c.file}));

@@ -72,6 +72,12 @@ TEST(Load, AnythingButAValidFileIsNoSnapshot) {
   EXPECT_FALSE(WidgetSnapshot::load(WidgetSnapshot::fileURL())) << "missing";
   fs::create_directories(home.snapshotFile());
   EXPECT_FALSE(WidgetSnapshot::load(WidgetSnapshot::fileURL())) << "a directory in its place";
+
+  // A name holding a NUL byte names no file, not the file its first part names.
+  const TempHome saved;
+  WidgetSnapshot::placeholder().save(WidgetSnapshot::fileURL());
+  ASSERT_TRUE(WidgetSnapshot::load(WidgetSnapshot::fileURL()));
+  EXPECT_FALSE(WidgetSnapshot::load(WidgetSnapshot::fileURL().string() + std::string("\0.evil", 6))) << "NUL";
 }
 
 TEST(Load, NeverBlocksOrReadsWithoutBound) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Platform/ImageIO/ImageReader.hpp"
+#include "Platform/ImageIO/Reduce.hpp"
 #include "Tests/Platform/ImageIO/PngWriter.hpp"
 
 namespace {
@@ -94,26 +95,36 @@ struct SizeCase {
   const char* name;
   std::uint32_t width;
   std::uint32_t height;
-  bool decodes;
+  int decodedWidth;  // 0 when the image is refused
+  int decodedHeight;
 };
 
 void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.name; }
 
 const SizeCase sizeCases[] = {
-    {"WidestAllowed", imageio::maxImageWidth, 1, true},
-    {"TallestAllowed", 1, imageio::maxImageHeight, true},
-    {"OnePixelTooWide", imageio::maxImageWidth + 1, 1, false},
-    {"OnePixelTooTall", 1, imageio::maxImageHeight + 1, false},
+    {"WidestAllowed", imageio::maxImageWidth, 1, 256, 1},
+    {"TallestAllowed", 1, imageio::maxImageHeight, 1, 256},
+    {"OnePixelTooWide", imageio::maxImageWidth + 1, 1, 0, 0},
+    {"OnePixelTooTall", 1, imageio::maxImageHeight + 1, 0, 0},
+    {"LargestThatKeepsItsSize", 256, 256, 256, 256},
+    {"OnePixelOverTheDrawnSize", 257, 3, 129, 2},
+    {"AllThePixelsAllowed", 1024, 1024, 256, 256},
+    {"WideAndAllThePixels", 4096, 256, 256, 16},
+    {"OnePixelOverThePixelBudget", 1025, 1024, 0, 0},
+    {"TooManyPixelsThoughNoSideTooLong", 1100, 1100, 0, 0},
 };
 
 class DecodePNGSize : public testing::TestWithParam<SizeCase> {};
 
-TEST_P(DecodePNGSize, RespectsTheDimensionLimits) {
+TEST_P(DecodePNGSize, RespectsTheLimitsAndReducesToTheDrawnSize) {
   const SizeCase& c = GetParam();
   const auto image = imageio::decodePNG(encodePNG(solidPicture(c.width, c.height)));
-  ASSERT_EQ(image.has_value(), c.decodes);
-  if (c.decodes) {
-    EXPECT_EQ((*image)->argb.size(), std::size_t{c.width} * c.height);
+  ASSERT_EQ(image.has_value(), c.decodedWidth > 0);
+  if (image) {
+    EXPECT_EQ((*image)->width, c.decodedWidth);
+    EXPECT_EQ((*image)->height, c.decodedHeight);
+    EXPECT_EQ((*image)->argb.size(), std::size_t(c.decodedWidth) * std::size_t(c.decodedHeight));
+    EXPECT_EQ((*image)->argb.front(), 0xFF0A141Eu);
     EXPECT_EQ((*image)->argb.back(), 0xFF0A141Eu);
   }
 }
@@ -132,7 +143,38 @@ TEST(DecodePNG, LargeIncompressibleImageDecodes) {
   ASSERT_EQ(png.find("IDAT"), png.rfind("IDAT"));
   const auto image = imageio::decodePNG(png);
   ASSERT_TRUE(image.has_value());
-  EXPECT_EQ((*image)->width, 1024);
+  EXPECT_EQ((*image)->width, imageio::maxDecodedSide);
+}
+
+// Reduction: each pixel the rounded mean of its block, premultiplied; a block cut short by the
+// image's edge averages what it holds.
+TEST(ReducedToFit, AveragesEachBlock) {
+  struct Case {
+    const char* name;
+    int width, height, maxSide;
+    std::vector<std::uint32_t> argb;
+    int outWidth, outHeight;
+    std::vector<std::uint32_t> expected;
+  };
+  const std::uint32_t red = 0xFFFF0000, clear = 0x00000000, blue = 0xFF0000FF, white = 0xFFFFFFFF;
+  const Case cases[] = {
+      {"fits already", 2, 1, 2, {red, blue}, 2, 1, {red, blue}},
+      {"two by two into one", 2, 2, 1, {red, clear, clear, red}, 1, 1, {0x80800000}},
+      {"rows and columns apart", 4, 2, 2, {red, red, blue, blue, white, white, clear, clear}, 2, 1,
+       {0xFFFF8080, 0x80000080}},
+      {"edge block cut short", 3, 1, 2, {red, red, blue}, 2, 1, {red, blue}},
+      {"tall", 1, 4, 2, {red, clear, blue, blue}, 1, 2, {0x80800000, blue}},
+  };
+  for (const Case& c : cases) {
+    imageio::Image in;
+    in.width = c.width;
+    in.height = c.height;
+    in.argb = c.argb;
+    const imageio::Image out = imageio::reducedToFit(in, c.maxSide);
+    EXPECT_EQ(out.width, c.outWidth) << c.name;
+    EXPECT_EQ(out.height, c.outHeight) << c.name;
+    EXPECT_EQ(out.argb, c.expected) << c.name;
+  }
 }
 
 std::string flipped(std::string png, std::size_t at) {
