@@ -4,8 +4,10 @@
 // 48. Every render starts from the snapshot, as the host's render command does.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
+#include <zlib.h>
 
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -31,9 +33,11 @@ constexpr const char* formatNames[] = {"png", "svg", "pdf"};
 // The widget's view of the entry the provider makes of `snapshot` at its own date. The user's
 // home is an empty scratch folder, so that the icons are looked up (and missed) the same way
 // in every run, whatever the machine's own home holds.
+std::string benchHome() { return (bench::scratchFolder() / "home").string(); }
+
 ui::View widgetView(const pellora::WidgetSnapshot& snapshot) {
   static const wk::StaticConfiguration widget = [] {
-    const std::string home = (bench::scratchFolder() / "home").string();
+    const std::string home = benchHome();
     pellora::setUserDatabaseLookup([home] { return pellora::UserDatabaseEntry{home}; });
     return pellora::BatteryWidget{}.body();
   }();
@@ -148,5 +152,82 @@ void BM_RenderHistory(benchmark::State& state) {
   run(state, snapshot, WidgetFamily::systemLarge, render::Format::png);
 }
 BENCHMARK(BM_RenderHistory)->Arg(48)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A width × height PNG of one opaque grey, rows unfiltered: a few kilobytes on disk however
+// many pixels its header announces, as a hostile icon would be.
+std::string solidPNG(std::uint32_t width, std::uint32_t height) {
+  auto chunk = [](std::string& out, const char* type, const std::string& data) {
+    const auto be32 = [&](std::uint32_t v) {
+      for (int shift = 24; shift >= 0; shift -= 8) out += char((v >> shift) & 0xFF);
+    };
+    be32(std::uint32_t(data.size()));
+    const std::string typed = std::string(type, 4) + data;
+    out += typed;
+    be32(std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size()))));
+  };
+  std::string header;
+  for (std::uint32_t v : {width, height}) {
+    for (int shift = 24; shift >= 0; shift -= 8) header += char((v >> shift) & 0xFF);
+  }
+  header += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, no filter, no interlace
+  std::string row(1 + std::size_t(width) * 4, char(0x80));
+  row[0] = 0;
+  z_stream z{};
+  deflateInit(&z, 9);
+  std::string packed;
+  char buffer[1 << 16];
+  for (std::uint32_t y = 0; y <= height; ++y) {
+    const bool last = y == height;
+    z.next_in = last ? nullptr : reinterpret_cast<Bytef*>(row.data());
+    z.avail_in = last ? 0 : uInt(row.size());
+    do {
+      z.next_out = reinterpret_cast<Bytef*>(buffer);
+      z.avail_out = sizeof buffer;
+      deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+      packed.append(buffer, sizeof buffer - z.avail_out);
+    } while (z.avail_out == 0);
+  }
+  deflateEnd(&z);
+  std::string png = "\x89PNG\r\n\x1a\n";
+  chunk(png, "IHDR", header);
+  chunk(png, "IDAT", packed);
+  chunk(png, "IEND", "");
+  return png;
+}
+
+// Five applications, each with the icon file `prefix<i>.png`, and no insight, so that the large
+// widget shows all five rows.
+pellora::WidgetSnapshot fiveIcons(const std::string& prefix) {
+  pellora::WidgetSnapshot s = pellora::WidgetSnapshot::placeholder();
+  s.insight.reset();
+  s.topApps.clear();
+  for (int i = 0; i < 5; ++i) {
+    s.topApps.push_back({.name = "Application " + std::to_string(i), .watts = 1.0 + i,
+                         .icon = prefix + std::to_string(i) + ".png"});
+  }
+  return s;
+}
+
+// BM_RenderIcons/K: the large widget to PNG with five application rows whose icons are K = 0
+// missing (the dashed symbol), 1 hostile 4096 × 4096 images, 2 the largest images decoded
+// (512 × 512, reduced to the drawn size), 3 ordinary 64 × 64 icons.
+void BM_RenderIcons(benchmark::State& state) {
+  static const bool written = [] {
+    const std::filesystem::path icons = std::filesystem::path(benchHome()) / "Library/Application Support/Pellora/Widget/icons";
+    std::filesystem::create_directories(icons);
+    const std::pair<const char*, std::uint32_t> kinds[] = {{"hostile", 4096}, {"largest", 512}, {"ordinary", 64}};
+    for (const auto& [prefix, side] : kinds) {
+      const std::string png = solidPNG(side, side);
+      for (int i = 0; i < 5; ++i) std::ofstream(icons / (prefix + std::to_string(i) + ".png"), std::ios::binary) << png;
+    }
+    return true;
+  }();
+  (void)written;
+  constexpr const char* prefixes[] = {"missing", "hostile", "largest", "ordinary"};
+  const pellora::WidgetSnapshot snapshot = fiveIcons(prefixes[state.range(0)]);
+  state.SetLabel(prefixes[state.range(0)]);
+  run(state, snapshot, WidgetFamily::systemLarge, render::Format::png);
+}
+BENCHMARK(BM_RenderIcons)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -17,9 +17,12 @@ inline constexpr std::size_t maxImageFileBytes = 8u * 1024u * 1024u;
 // Larger images are refused from their header, before any pixel memory is allocated.
 inline constexpr std::uint32_t maxImageWidth = 4096;
 inline constexpr std::uint32_t maxImageHeight = 4096;
-// An icon is drawn a few dozen points square: an image of more pixels than this is refused
-// from its header as well, so that decoding costs a few megabytes and milliseconds at most.
-inline constexpr std::uint64_t maxImagePixels = 1024u * 1024u;
+// An icon is drawn 16 points square. Decoding costs time in proportion to the pixels and to the
+// image data inflated for them, so both are bounded from the header, before anything is
+// allocated: at most a 512 × 512 image of 8-bit RGBA (a millisecond or two, one megabyte).
+inline constexpr std::uint64_t maxImagePixels = 512u * 512u;
+// The inflated image data, a filter byte and the packed samples of each row.
+inline constexpr std::uint64_t maxImageDataBytes = 512u * (512u * 4u + 1u);
 // Decoded images are reduced until neither side exceeds this: enough for the largest icon at
 // the largest scale a picture is drawn at, and a quarter megabyte per image held.
 inline constexpr int maxDecodedSide = 256;

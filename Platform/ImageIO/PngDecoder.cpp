@@ -42,6 +42,20 @@ void toPremultipliedARGB(std::vector<std::uint32_t>& pixels) {
   }
 }
 
+// The bytes that the image data inflates to (without interlacing): each row's filter byte and
+// its samples, packed at the header's bit depth.
+std::uint64_t imageDataBytes(const spng_ihdr& header) {
+  std::uint64_t channels = 1;  // greyscale, indexed
+  switch (header.color_type) {
+    case SPNG_COLOR_TYPE_TRUECOLOR: channels = 3; break;
+    case SPNG_COLOR_TYPE_GRAYSCALE_ALPHA: channels = 2; break;
+    case SPNG_COLOR_TYPE_TRUECOLOR_ALPHA: channels = 4; break;
+    default: break;
+  }
+  const std::uint64_t rowBits = std::uint64_t{header.width} * channels * header.bit_depth;
+  return std::uint64_t{header.height} * ((rowBits + 7) / 8 + 1);
+}
+
 std::optional<ImageRef> decode(std::string_view bytes) {
   if (bytes.empty()) return std::nullopt;
   const Context context(spng_ctx_new(0));
@@ -57,6 +71,7 @@ std::optional<ImageRef> decode(std::string_view bytes) {
 
   spng_ihdr header{};
   if (spng_get_ihdr(ctx, &header) != SPNG_OK) return std::nullopt;
+  if (imageDataBytes(header) > maxImageDataBytes) return std::nullopt;
   std::size_t size = 0;
   if (spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size) != SPNG_OK) return std::nullopt;
   const std::size_t pixelCount = std::size_t{header.width} * header.height;

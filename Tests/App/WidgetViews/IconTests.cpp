@@ -54,8 +54,8 @@ TEST(AppIconImage, ShowsTheFileOrTheDashedSymbol) {
   fs::create_symlink(home.path() / "outside.png", icons / "escape.png");
   ASSERT_EQ(::mkfifo((icons / "fifo.png").c_str(), 0600), 0);
   fs::create_directories(icons / "folder.png");
-  std::ofstream(icons / "large.png", std::ios::binary) << png(1024, 1024);
-  std::ofstream(icons / "too-many-pixels.png", std::ios::binary) << png(1025, 1024);
+  std::ofstream(icons / "large.png", std::ios::binary) << png(512, 512);
+  std::ofstream(icons / "too-many-pixels.png", std::ios::binary) << png(513, 512);
 
   const IconCase cases[] = {
       {"absent", std::nullopt, false},          {"a real icon", "safari.png", true},

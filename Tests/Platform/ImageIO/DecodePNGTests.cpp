@@ -108,10 +108,10 @@ const SizeCase sizeCases[] = {
     {"OnePixelTooTall", 1, imageio::maxImageHeight + 1, 0, 0},
     {"LargestThatKeepsItsSize", 256, 256, 256, 256},
     {"OnePixelOverTheDrawnSize", 257, 3, 129, 2},
-    {"AllThePixelsAllowed", 1024, 1024, 256, 256},
-    {"WideAndAllThePixels", 4096, 256, 256, 16},
-    {"OnePixelOverThePixelBudget", 1025, 1024, 0, 0},
-    {"TooManyPixelsThoughNoSideTooLong", 1100, 1100, 0, 0},
+    {"AllThePixelsAllowed", 512, 512, 256, 256},
+    {"WideAndAllThePixels", 4096, 64, 256, 4},
+    {"OnePixelOverThePixelBudget", 513, 512, 0, 0},
+    {"TooManyPixelsThoughNoSideTooLong", 1024, 1024, 0, 0},
 };
 
 class DecodePNGSize : public testing::TestWithParam<SizeCase> {};
@@ -135,15 +135,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, DecodePNGSize, testing::ValuesIn(sizeCases),
 // Noise does not compress, so its pixel data comes in megabytes, here in a single chunk: the
 // limits on chunks must not refuse an ordinary large image.
 TEST(DecodePNG, LargeIncompressibleImageDecodes) {
-  PngPicture noise = solidPicture(1024, 1024);
+  PngPicture noise = solidPicture(512, 512);
   std::mt19937 random(7);
   for (unsigned& sample : noise.samples) sample = random() & 0xFF;
   const std::string png = testing_support::withOneDataChunk(encodePNG(noise));
-  ASSERT_GT(png.size(), 4u * 1000u * 1000u);
+  ASSERT_GT(png.size(), 1000u * 1000u);
   ASSERT_EQ(png.find("IDAT"), png.rfind("IDAT"));
   const auto image = imageio::decodePNG(png);
   ASSERT_TRUE(image.has_value());
   EXPECT_EQ((*image)->width, imageio::maxDecodedSide);
+}
+
+// Sixteen-bit samples inflate to twice the data of eight-bit ones: the data budget holds half
+// the pixels.
+TEST(DecodePNG, DeepSamplesCountTwiceTowardsTheDataBudget) {
+  struct Case {
+    std::uint32_t width, height;
+    std::uint8_t colorType, depth;
+    unsigned channels;
+    bool decodes;
+  };
+  const Case cases[] = {
+      {512, 256, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, 16, 4, true},
+      {512, 257, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, 16, 4, false},
+      {512, 512, SPNG_COLOR_TYPE_TRUECOLOR, 8, 3, true},
+      {512, 512, SPNG_COLOR_TYPE_GRAYSCALE, 16, 1, true},
+  };
+  for (const Case& c : cases) {
+    const PngPicture p = picture(c.width, c.height, c.colorType, c.depth,
+                                 std::vector<unsigned>(std::size_t{c.width} * c.height * c.channels, 0x80));
+    EXPECT_EQ(imageio::decodePNG(encodePNG(p)).has_value(), c.decodes)
+        << c.width << "x" << c.height << " depth " << int(c.depth) << " channels " << c.channels;
+  }
 }
 
 // Reduction: each pixel the rounded mean of its block, premultiplied; a block cut short by the
