@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "Host/Commands.hpp"
@@ -15,6 +16,11 @@
 
 namespace host {
 namespace {
+
+// Faster than this, a day of running would take the clock thousands of years ahead, past the
+// dates the log and the timeline can write (and, far beyond, to infinity, where every entry is
+// due at once forever). A million already makes a five-minute entry last 0.3 ms.
+constexpr double largestSpeed = 1e6;
 
 struct WatchArguments {
   std::string family = "all";
@@ -46,7 +52,12 @@ void run(const GlobalOptions& options, const WatchArguments& args) {
   settings.json = options.json;
   if (args.until) settings.until = parseTimeArgument(*args.until);
   settings.speed = startClock(options, args);
-  watch::watch(settings);
+  const watch::WatchResult result = watch::watch(settings);
+  if (result.failed > 0) {
+    throw std::runtime_error("renders that could not write their pictures: " +
+                             std::to_string(result.failed) + " of " + std::to_string(result.renders) +
+                             " (see the log)");
+  }
 }
 
 }  // namespace
@@ -69,10 +80,10 @@ void addWatchCommand(CLI::App& program, CommandRegistry& registry) {
   watch
       ->add_option_function<double>(
           "--speed", [args](double v) { args->speed = v; },
-          "Run the clock N times as fast as real time, from --now (or from the present); a "
-          "whole timeline passes in 55/N minutes")
+          "Run the clock N times as fast as real time (above 0, up to 1000000), from --now "
+          "(or from the present); a whole timeline passes in 55/N minutes")
       ->type_name("N")
-      ->check(positiveNumber(std::numeric_limits<double>::max(), "a speed above 0"));
+      ->check(positiveNumber(largestSpeed, "a speed above 0 and up to 1000000"));
   watch
       ->add_option_function<std::string>(
           "--until", [args](const std::string& v) { args->until = v; },
