@@ -162,6 +162,11 @@ const FailingWrite failingWrites[] = {
     {"FullDevice",
      [](fs::path& target) {
        fs::create_symlink("/dev/full", target);
+       // The device must be opened as it is: never run a writer that could replace it.
+       if (fnd::planWrite(target).method != fnd::WriteMethod::direct ||
+           pellora::detail::planWrite(target).method != pellora::detail::WriteMethod::direct) {
+         throw std::runtime_error("/dev/full would be replaced");
+       }
        return Setup{};
      },
      ENOSPC},
