@@ -176,10 +176,21 @@ void replace(const fs::path& target, const WritePlan& plan, std::string_view byt
 }
 
 void writeDirect(const fs::path& target, const WritePlan& plan, std::string_view bytes) {
-  // No O_CREAT: if the thing went away meanwhile, nothing is made in its place.
-  const Descriptor file{::open(plan.path.c_str(),
-                               O_WRONLY | O_NOCTTY | O_CLOEXEC | (plan.append ? O_APPEND : 0))};
-  if (file.fd < 0) fail(errno, target);
+  // No O_CREAT: if the thing went away meanwhile, nothing is made in its place. Opened without
+  // blocking, so that a FIFO with no reader is an error at once rather than a wait that no
+  // signal may end (the watch loop holds its stop signals back while it renders); the writes
+  // then block as usual.
+  const Descriptor file{::open(plan.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK |
+                                                      (plan.append ? O_APPEND : 0))};
+  if (file.fd < 0) {
+    if (errno == ENXIO) {
+      throw std::system_error(errno, std::generic_category(),
+                              "cannot write " + target.string() + " (a FIFO with no reader)");
+    }
+    fail(errno, target);
+  }
+  const int flags = ::fcntl(file.fd, F_GETFL);
+  if (flags < 0 || ::fcntl(file.fd, F_SETFL, flags & ~O_NONBLOCK) != 0) fail(errno, target);
   struct stat info {};
   if (::fstat(file.fd, &info) != 0) fail(errno, target);
   // A regular file put there since the plan was made: not ours to write in place.

@@ -2,6 +2,7 @@
 // its temporary files. Failing writes (limits, full devices, permissions) are in the fault
 // tests, where they run in children.
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -277,10 +278,32 @@ TEST(WriteFile, AFIFOIsWrittenAndStaysAFIFO) {
   const Folder folder;
   const fs::path fifo = folder.path() / "pipe";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // With no reader, the write fails at once rather than waiting for one.
+  try {
+    fnd::writeFile(fifo, "nobody reads");
+    ADD_FAILURE() << "written";
+  } catch (const std::system_error& e) {
+    EXPECT_EQ(e.code().value(), ENXIO);
+    EXPECT_NE(std::string(e.what()).find("a FIFO with no reader"), std::string::npos) << e.what();
+  }
+
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ::fcntl(reader, F_SETFL, 0);
   std::string received;
-  std::thread reader([&] { received = readFile(fifo); });
+  std::thread reading([&] {
+    // Nothing to read before a writer comes: wait for its first bytes, then read to the end.
+    pollfd p{reader, POLLIN, 0};
+    ::poll(&p, 1, 60000);  // a bound for a writer that never comes
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) != 0;) {
+      if (n > 0) received.append(buffer, static_cast<std::size_t>(n));
+      if (n < 0 && errno != EINTR && errno != EAGAIN) break;
+    }
+  });
   fnd::writeFile(fifo, std::string(100000, 'x'));
-  reader.join();
+  reading.join();
+  ::close(reader);
   EXPECT_EQ(received, std::string(100000, 'x'));
   EXPECT_TRUE(fs::is_fifo(fifo));
 }
