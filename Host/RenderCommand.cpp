@@ -1,5 +1,6 @@
 // render: draws the battery widget for one entry, in one family or all three, or one of the
 // controls as a control surface shows it, to PNG, SVG or PDF files.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -58,7 +59,16 @@ void writeToStandardOutput(const std::string& bytes) {
   fnd::writeAll(STDOUT_FILENO, bytes, "the picture to standard output");
 }
 
+// The file is this process's standard output itself (-o /dev/stdout, or a file that the shell
+// opened for it): the picture is all that may go there.
+bool isStandardOutput(const fs::path& file) {
+  struct stat target {}, out {};
+  return ::stat(file.c_str(), &target) == 0 && ::fstat(STDOUT_FILENO, &out) == 0 &&
+         target.st_dev == out.st_dev && target.st_ino == out.st_ino;
+}
+
 void printWritten(const std::vector<fs::path>& files, const GlobalOptions& options) {
+  if (files.size() == 1 && isStandardOutput(files.front())) return;
   if (options.json) {
     JSONWriter w;
     w.beginObject().key("files").beginArray();

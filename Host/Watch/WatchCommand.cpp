@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "Host/Command.hpp"
 #include "Host/Commands.hpp"
 #include "Host/OptionChecks.hpp"
 #include "Host/PictureOptions.hpp"
@@ -53,11 +54,8 @@ void run(const GlobalOptions& options, const WatchArguments& args) {
   if (args.until) settings.until = parseTimeArgument(*args.until);
   settings.speed = startClock(options, args);
   const watch::WatchResult result = watch::watch(settings);
-  if (result.failed > 0) {
-    throw std::runtime_error("renders that could not write their pictures: " +
-                             std::to_string(result.failed) + " of " + std::to_string(result.renders) +
-                             " (see the log)");
-  }
+  // Each failure is in the log already, and its stop line counts them.
+  if (result.failed > 0) throw ReportedFailure("renders failed");
 }
 
 }  // namespace

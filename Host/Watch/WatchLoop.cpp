@@ -92,7 +92,7 @@ class Loop {
       schedule_.wokeUp();
       if (fds[0].revents != 0) {
         if (const std::optional<int> signal = signals.take()) {
-          log_.stop(fnd::Clock::now(), signalName(*signal));
+          log_.stop(fnd::Clock::now(), withFailures(signalName(*signal)));
           return result_;
         }
       }
@@ -115,7 +115,7 @@ class Loop {
           render(action->entry, "snapshot over two hours old");
           break;
         case ActionKind::stop:
-          log_.stop(now, "until " + fnd::formatISO8601(*settings_.until) + " reached");
+          log_.stop(now, withFailures("until " + fnd::formatISO8601(*settings_.until) + " reached"));
           return result_;
       }
       if (settings_.exitAfter && result_.renders >= *settings_.exitAfter) {
@@ -129,6 +129,13 @@ class Loop {
   }
 
  private:
+  // The stop line says how many renders failed, as the exit status 1 does.
+  std::string withFailures(std::string why) const {
+    if (result_.failed == 0) return why;
+    return why + " (" + std::to_string(result_.failed) +
+           (result_.failed == 1 ? " render failed)" : " renders failed)");
+  }
+
   void readFileEvents(std::optional<FolderWatch>& folder) {
     try {
       if (const std::optional<std::string> changes = folder->readChanges()) {

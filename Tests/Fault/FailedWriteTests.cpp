@@ -122,7 +122,7 @@ const Writer writers[] = {
 // ---- Failing writes ---------------------------------------------------------------------------
 
 // What the child needs besides the target: a reader's descriptor to close, a limit to set.
-struct Setup {
+struct Situation {
   std::function<void()> inChild = [] {};
   std::function<void()> afterStart = [] {};  // in this process, while the child runs
   std::function<void()> afterEnd = [] {};
@@ -131,7 +131,7 @@ struct Setup {
 struct FailingWrite {
   const char* name;
   // Makes the situation at `target` (whose folder exists); may replace the target path.
-  std::function<Setup(fs::path& target)> arrange;
+  std::function<Situation(fs::path& target)> arrange;
   int error;
   bool onlyForFilePaths = false;   // the writers given a folder choose their own short names
   bool notForFolderOutput = false; // render -o writes into a folder that is at the path
@@ -154,7 +154,7 @@ const FailingWrite failingWrites[] = {
     {"FileSizeLimit",
      [](fs::path& target) {
        writeOld(target);
-       return Setup{.inChild = [] { limitFileSize(20); }};
+       return Situation{.inChild = [] { limitFileSize(20); }};
      },
      EFBIG},
     // A full disk, as /dev/full shows it; the link makes it the file the writer names, and the
@@ -167,7 +167,7 @@ const FailingWrite failingWrites[] = {
            pellora::detail::planWrite(target).method != pellora::detail::WriteMethod::direct) {
          throw std::runtime_error("/dev/full would be replaced");
        }
-       return Setup{};
+       return Situation{};
      },
      ENOSPC},
     {"ReadOnlyFolder",
@@ -176,20 +176,20 @@ const FailingWrite failingWrites[] = {
        fs::permissions(target.parent_path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                                  fs::perms::group_exec | fs::perms::others_read |
                                                  fs::perms::others_exec);
-       return Setup{.inChild = becomeSomeoneElseWhenRoot};
+       return Situation{.inChild = becomeSomeoneElseWhenRoot};
      },
      EACCES},
     {"FileInTheWay",
      [](fs::path& target) {
        writeOld(target.parent_path() / "in-the-way");
        target = target.parent_path() / "in-the-way" / target.filename();
-       return Setup{};
+       return Situation{};
      },
      ENOTDIR},
     {"FolderAtTheTarget",
      [](fs::path& target) {
        fs::create_directories(target / "kept");
-       return Setup{};
+       return Situation{};
      },
      EISDIR, false, true},
     // A FIFO whose reader takes one byte and leaves: the rest cannot be written.
@@ -199,7 +199,7 @@ const FailingWrite failingWrites[] = {
        const int reader = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
        ::fcntl(reader, F_SETPIPE_SZ, 4096);
        auto thread = std::make_shared<std::thread>();
-       return Setup{.inChild = [reader] { ::close(reader); },
+       return Situation{.inChild = [reader] { ::close(reader); },
                     .afterStart =
                         [reader, thread] {
                           *thread = std::thread([reader] {
@@ -218,7 +218,7 @@ const FailingWrite failingWrites[] = {
     {"NameTooLong",
      [](fs::path& target) {
        target = target.parent_path() / std::string(256, 'n');
-       return Setup{};
+       return Situation{};
      },
      ENAMETOOLONG, true},
 };
@@ -268,7 +268,7 @@ TEST_P(FailingWrites, ReportTheReasonAndLeaveWhatWasThere) {
   const fs::path folder = scratch.path() / "out";
   fs::create_directory(folder);
   fs::path target = folder / writer.fileName;
-  const Setup setup = failing.arrange(target);
+  const Situation setup = failing.arrange(target);
   const std::string before = fingerprint(target);
   std::vector<std::string> namesBefore;
   for (const auto& e : fs::directory_iterator(folder)) namesBefore.push_back(e.path().filename().string());

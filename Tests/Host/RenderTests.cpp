@@ -197,15 +197,17 @@ TEST_F(RenderTest, BadUsageAndFailuresAreOneLine) {
 TEST_F(RenderTest, StandardOutputTakesThePictureAlone) {
   struct Case {
     std::vector<std::string> args;
-    std::string start;
+    std::string start, end;
   };
+  const std::string png = "\x89PNG\r\n", pngEnd("IEND\xae\x42\x60\x82", 8);
   const Case cases[] = {
-      {{"-o", "-"}, "\x89PNG\r\n"},
-      {{"--family", "large", "--format", "svg", "-o", "-"}, "<?xml"},
-      {{"--format", "pdf", "-o", "-"}, "%PDF-"},
-      {{"--control", "limit", "-o", "-"}, "\x89PNG\r\n"},
-      {{"-o", "/dev/stdout"}, "\x89PNG\r\n"},
-      {{"--json", "-o", "-"}, "\x89PNG\r\n"},
+      {{"-o", "-"}, png, pngEnd},
+      {{"--family", "large", "--format", "svg", "-o", "-"}, "<?xml", "</svg>\n"},
+      {{"--format", "pdf", "-o", "-"}, "%PDF-", "%%EOF\n"},
+      {{"--control", "limit", "-o", "-"}, png, pngEnd},
+      {{"-o", "/dev/stdout"}, png, pngEnd},
+      {{"--json", "-o", "/dev/stdout"}, png, pngEnd},
+      {{"--json", "-o", "-"}, png, pngEnd},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front() + " " + c.args.back());
@@ -215,7 +217,7 @@ TEST_F(RenderTest, StandardOutputTakesThePictureAlone) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out.substr(0, c.start.size()), c.start);
-    EXPECT_GT(r.out.size(), 1000u);
+    EXPECT_TRUE(r.out.ends_with(c.end)) << r.out.substr(r.out.size() - std::min<std::size_t>(r.out.size(), 40));
   }
   EXPECT_TRUE(fs::is_empty(scratch()));
 }
