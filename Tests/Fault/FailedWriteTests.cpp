@@ -45,7 +45,7 @@ struct Writer {
   bool givenAFolder;
   // Runs in the child: writes to `target` (or into its folder). In-process writers report
   // "error:<errno>" or "written"; programs are executed with their stderr on the report.
-  std::function<int(const fs::path& target, int report)> write;
+  std::function<int(const fs::path& target, const fs::path& home, int report)> write;
   bool program;
 };
 
@@ -81,40 +81,40 @@ pellora::WidgetSnapshot bigSnapshot() {
   return s;
 }
 
-const std::vector<std::string> emptyHome = {"--home", "/nonexistent", "--now", "2025-12-09T10:00:00Z"};
-
-std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
+// The program on an empty home, at a fixed time, then `args`.
+std::vector<std::string> atHome(const fs::path& home, const std::vector<std::string>& args) {
+  std::vector<std::string> all{"--home", home.string(), "--now", "2025-12-09T10:00:00Z"};
+  all.insert(all.end(), args.begin(), args.end());
+  return all;
 }
 
 const Writer writers[] = {
     {"PlatformWriter", "picture.png", false,
-     [](const fs::path& target, int report) {
+     [](const fs::path& target, const fs::path&, int report) {
        return reportOutcome(report, [&] { fnd::writeFile(target, bigBytes()); });
      },
      false},
     {"SnapshotSave", "snapshot.json", false,
-     [](const fs::path& target, int report) {
+     [](const fs::path& target, const fs::path&, int report) {
        const pellora::WidgetSnapshot s = bigSnapshot();
        return reportOutcome(report, [&] { s.save(target); });
      },
      false},
     {"Render", "small.png", false,
-     [](const fs::path& target, int report) {
-       return execProgram(report, joined(emptyHome, {"render", "--placeholder", "--family", "small", "-o",
-                                                     target.string()}));
+     [](const fs::path& target, const fs::path& home, int report) {
+       return execProgram(report, atHome(home, {"render", "--placeholder", "--family", "small", "-o",
+                                                target.string()}));
      },
      true},
     {"Demo", "small-light.png", true,
-     [](const fs::path& target, int report) {
-       return execProgram(report, joined(emptyHome, {"demo", "-o", target.parent_path().string()}));
+     [](const fs::path& target, const fs::path& home, int report) {
+       return execProgram(report, atHome(home, {"demo", "-o", target.parent_path().string()}));
      },
      true},
     {"Watch", "small.png", true,
-     [](const fs::path& target, int report) {
-       return execProgram(report, joined(emptyHome, {"watch", "--family", "small", "--exit-after", "1", "-o",
-                                                     target.parent_path().string()}));
+     [](const fs::path& target, const fs::path& home, int report) {
+       return execProgram(report, atHome(home, {"watch", "--family", "small", "--exit-after", "1", "-o",
+                                                target.parent_path().string()}));
      },
      true},
 };
@@ -265,6 +265,8 @@ TEST_P(FailingWrites, ReportTheReasonAndLeaveWhatWasThere) {
   // Open to the unprivileged user that the read-only case becomes.
   fs::permissions(scratch.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                       fs::perms::others_read | fs::perms::others_exec);
+  const fs::path home = scratch.path() / "home";
+  fs::create_directory(home);
   const fs::path folder = scratch.path() / "out";
   fs::create_directory(folder);
   fs::path target = folder / writer.fileName;
@@ -276,7 +278,7 @@ TEST_P(FailingWrites, ReportTheReasonAndLeaveWhatWasThere) {
   setup.afterStart();
   const faulttest::ChildOutcome child = faulttest::runInChild([&](int report) {
     setup.inChild();
-    return writer.write(target, report);
+    return writer.write(target, home, report);
   });
   setup.afterEnd();
   fs::permissions(folder, fs::perms::owner_all);
