@@ -21,6 +21,13 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A failure that the command has already reported in its own output (the watch log, whose
+// lines may be JSON): exit status 1, and main prints nothing more.
+class ReportedFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class CommandRegistry {
  public:
   using Run = std::function<void(const GlobalOptions&)>;

@@ -40,10 +40,19 @@ const ControlPicture controlPictures[] = {
     {"open.png", "open", std::nullopt},
 };
 
-void run(const fs::path& folder, const GlobalOptions& options) {
-  fs::create_directories(folder);
-  std::vector<fs::path> written;
+void printWritten(const fs::path& folder, const std::vector<fs::path>& written,
+                  const GlobalOptions& options) {
+  if (options.json) {
+    JSONWriter w;
+    w.beginObject().key("folder").string(folder.string()).key("files").beginArray();
+    for (const fs::path& f : written) w.string(f.string());
+    std::cout << w.endArray().endObject().text() << '\n';
+    return;
+  }
+  for (const fs::path& f : written) std::cout << f.string() << '\n';
+}
 
+void drawAll(const fs::path& folder, std::vector<fs::path>& written) {
   const ui::View view = widgetView(batteryWidget().provider().placeholder({}));
   for (wk::WidgetFamily family : desktopFamilies) {
     for (const Appearance& a : appearances) {
@@ -62,15 +71,19 @@ void run(const fs::path& folder, const GlobalOptions& options) {
       written.push_back(target);
     }
   }
+}
 
-  if (options.json) {
-    JSONWriter w;
-    w.beginObject().key("folder").string(folder.string()).key("files").beginArray();
-    for (const fs::path& f : written) w.string(f.string());
-    std::cout << w.endArray().endObject().text() << '\n';
-    return;
+void run(const fs::path& folder, const GlobalOptions& options) {
+  fs::create_directories(folder);
+  std::vector<fs::path> written;
+  try {
+    drawAll(folder, written);
+  } catch (...) {
+    // The files already written stay: say which they are before the error.
+    if (!written.empty()) printWritten(folder, written, options);
+    throw;
   }
-  for (const fs::path& f : written) std::cout << f.string() << '\n';
+  printWritten(folder, written, options);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 // render: draws the battery widget for one entry, in one family or all three, or one of the
 // controls as a control surface shows it, to PNG, SVG or PDF files.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 
 #include <filesystem>
@@ -16,6 +19,7 @@
 #include "Host/Output.hpp"
 #include "Host/PictureOptions.hpp"
 #include "Host/WidgetPicture.hpp"
+#include "Platform/Foundation/FileWriter.hpp"
 
 namespace host {
 namespace {
@@ -47,7 +51,24 @@ std::optional<fs::path> fileOutput(const std::optional<std::string>& output) {
   return fs::path(*output);
 }
 
+// `-o -`: the picture goes to standard output, and nothing else does.
+bool toStandardOutput(const std::optional<std::string>& output) { return output == "-"; }
+
+void writeToStandardOutput(const std::string& bytes) {
+  std::cout.flush();
+  fnd::writeAll(STDOUT_FILENO, bytes, "the picture to standard output");
+}
+
+// The file is this process's standard output itself (-o /dev/stdout, or a file that the shell
+// opened for it): the picture is all that may go there.
+bool isStandardOutput(const fs::path& file) {
+  struct stat target {}, out {};
+  return ::stat(file.c_str(), &target) == 0 && ::fstat(STDOUT_FILENO, &out) == 0 &&
+         target.st_dev == out.st_dev && target.st_ino == out.st_ino;
+}
+
 void printWritten(const std::vector<fs::path>& files, const GlobalOptions& options) {
+  if (files.size() == 1 && isStandardOutput(files.front())) return;
   if (options.json) {
     JSONWriter w;
     w.beginObject().key("files").beginArray();
@@ -70,6 +91,10 @@ void renderControl(const RenderArguments& args, const GlobalOptions& options) {
   rendering.scheme = colorScheme(args.picture);
   rendering.scale = args.picture.scale;
   rendering.format = pictureFormat(args.picture, fileOutput(args.output));
+  if (toStandardOutput(args.output)) {
+    writeToStandardOutput(render::renderControlTile(tile, rendering));
+    return;
+  }
   const fs::path target = singleTarget(args.output, name + render::extension(rendering.format));
   render::renderControlTileToFile(tile, rendering, target);
   printWritten({target}, options);
@@ -77,20 +102,35 @@ void renderControl(const RenderArguments& args, const GlobalOptions& options) {
 
 void renderWidget(const RenderArguments& args, const GlobalOptions& options) {
   const bool all = args.family == "all";
+  if (all && toStandardOutput(args.output)) {
+    throw UsageError("--family all draws three pictures; standard output (-o -) takes one");
+  }
   const std::vector<wk::WidgetFamily> families = familiesNamed(args.family);
   // With all three, -o is the folder for them; its name says nothing of the format.
   const render::Format format = pictureFormat(args.picture, all ? std::nullopt : fileOutput(args.output));
   const ui::View view = widgetView(chosenEntry(args.entry));
 
+  if (toStandardOutput(args.output)) {
+    writeToStandardOutput(render::renderWidget(
+        view, widgetRendering(families.front(), colorScheme(args.picture), format, args.picture.scale)));
+    return;
+  }
+
   const fs::path folder = all ? fs::path(args.output.value_or(".")) : fs::path();
   if (all) fs::create_directories(folder);
   std::vector<fs::path> written;
-  for (wk::WidgetFamily family : families) {
-    const std::string name = std::string(familyName(family)) + render::extension(format);
-    const fs::path target = all ? folder / name : singleTarget(args.output, name);
-    render::renderWidgetToFile(
-        view, widgetRendering(family, colorScheme(args.picture), format, args.picture.scale), target);
-    written.push_back(target);
+  try {
+    for (wk::WidgetFamily family : families) {
+      const std::string name = std::string(familyName(family)) + render::extension(format);
+      const fs::path target = all ? folder / name : singleTarget(args.output, name);
+      render::renderWidgetToFile(
+          view, widgetRendering(family, colorScheme(args.picture), format, args.picture.scale), target);
+      written.push_back(target);
+    }
+  } catch (...) {
+    // The files already written stay: say which they are before the error.
+    if (!written.empty()) printWritten(written, options);
+    throw;
   }
   printWritten(written, options);
 }
@@ -116,8 +156,9 @@ void addRenderCommand(CLI::App& program, CommandRegistry& registry) {
           "-o,--output", [args](const std::string& o) { args->output = o; },
           "The file to write, or an existing folder to write into (default: the family's or "
           "the control's name with the format's extension, such as small.png or limit.png, in "
-          "the current folder); with --family all, the folder for small.EXT, medium.EXT and "
-          "large.EXT (created if missing; default: the current folder)")
+          "the current folder); - for standard output; a device or FIFO is written to, not "
+          "replaced; with --family all, the folder for small.EXT, medium.EXT and large.EXT "
+          "(created if missing; default: the current folder)")
       ->type_name("PATH");
   CLI::Option* control =
       render
@@ -143,6 +184,7 @@ void addRenderCommand(CLI::App& program, CommandRegistry& registry) {
       "  pellora-widgets render --family medium --appearance dark -o medium-dark.png\n"
       "  pellora-widgets --home /tmp/home render --family all --format svg -o pictures\n"
       "  pellora-widgets render --placeholder --family large --scale 3\n"
+      "  pellora-widgets render --family medium --format svg -o - | gzip > medium.svgz\n"
       "  pellora-widgets render --control limit --state off -o limit-off.png");
   registry.add(render, [args](const GlobalOptions& options) {
     if (args->control) {

@@ -108,6 +108,9 @@ int run(int argc, char** argv) {
   } catch (const std::filesystem::filesystem_error& e) {
     printError(fileSystemMessage(e));
     return exitFailure;
+  } catch (const host::ReportedFailure&) {
+    std::cout.flush();
+    return exitFailure;
   } catch (const std::exception& e) {
     printError(e.what());
     return exitFailure;

@@ -5,8 +5,10 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
+#include "Host/Command.hpp"
 #include "Host/Commands.hpp"
 #include "Host/OptionChecks.hpp"
 #include "Host/PictureOptions.hpp"
@@ -15,6 +17,11 @@
 
 namespace host {
 namespace {
+
+// Faster than this, a day of running would take the clock thousands of years ahead, past the
+// dates the log and the timeline can write (and, far beyond, to infinity, where every entry is
+// due at once forever). A million already makes a five-minute entry last 0.3 ms.
+constexpr double largestSpeed = 1e6;
 
 struct WatchArguments {
   std::string family = "all";
@@ -46,7 +53,9 @@ void run(const GlobalOptions& options, const WatchArguments& args) {
   settings.json = options.json;
   if (args.until) settings.until = parseTimeArgument(*args.until);
   settings.speed = startClock(options, args);
-  watch::watch(settings);
+  const watch::WatchResult result = watch::watch(settings);
+  // Each failure is in the log already, and its stop line counts them.
+  if (result.failed > 0) throw ReportedFailure("renders failed");
 }
 
 }  // namespace
@@ -69,10 +78,10 @@ void addWatchCommand(CLI::App& program, CommandRegistry& registry) {
   watch
       ->add_option_function<double>(
           "--speed", [args](double v) { args->speed = v; },
-          "Run the clock N times as fast as real time, from --now (or from the present); a "
-          "whole timeline passes in 55/N minutes")
+          "Run the clock N times as fast as real time (above 0, up to 1000000), from --now "
+          "(or from the present); a whole timeline passes in 55/N minutes")
       ->type_name("N")
-      ->check(positiveNumber(std::numeric_limits<double>::max(), "a speed above 0"));
+      ->check(positiveNumber(largestSpeed, "a speed above 0 and up to 1000000"));
   watch
       ->add_option_function<std::string>(
           "--until", [args](const std::string& v) { args->until = v; },

@@ -3,6 +3,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -19,6 +20,9 @@ constexpr std::uint32_t targetMask = IN_CREATE | IN_CLOSE_WRITE | IN_MOVED_TO | 
 // On a parent while the target is missing: only a way down, or this folder going away.
 constexpr std::uint32_t parentMask = IN_CREATE | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
 constexpr std::uint32_t selfGone = IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED;
+// On the folders above: their child on the way moved away, moved in over it, or removed. A
+// folder moving away does not tell the folders below it, which keep their watches.
+constexpr std::uint32_t ancestorMask = IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE | IN_ONLYDIR;
 
 // Folders appear and vanish between looking and watching; after this many tries in a row the
 // tree is changing faster than it can be followed.
@@ -76,9 +80,12 @@ void FolderWatch::arm() {
       if (errno == ENOENT || errno == ENOTDIR) continue;  // gone meanwhile: look again
       fail("cannot watch " + dir.string(), errno);
     }
-    if (wd_ >= 0 && wd_ != wd) inotify_rm_watch(fd_, wd_);  // fails harmlessly once gone
+    const int previous = wd_;
     wd_ = wd;
     watched_ = dir;
+    armAncestors(dir);
+    // The folder watched before, unless it is still on the way (fails harmlessly once gone).
+    if (previous >= 0 && previous != wd_ && !ancestor(previous)) inotify_rm_watch(fd_, previous);
     if (!target) {
       // The next folder down may have appeared before the watch was in place.
       if (isDirectory(nextStep(dir, folder_))) continue;
@@ -90,6 +97,29 @@ void FolderWatch::arm() {
     return;
   }
   fail("cannot watch " + folder_.string() + ": its folders keep changing", EAGAIN);
+}
+
+void FolderWatch::armAncestors(const fs::path& dir) {
+  std::vector<Ancestor> armed;
+  for (fs::path child = dir; child.has_relative_path(); child = child.parent_path()) {
+    const fs::path parent = child.parent_path();
+    // A folder that cannot be read cannot be watched: its moves go unseen, nothing worse.
+    const int wd = inotify_add_watch(fd_, parent.c_str(), ancestorMask);
+    if (wd >= 0 && wd != wd_) armed.push_back({wd, child.filename().string()});
+  }
+  for (const Ancestor& old : ancestors_) {
+    const bool kept = old.wd == wd_ || std::any_of(armed.begin(), armed.end(),
+                                                   [&](const Ancestor& a) { return a.wd == old.wd; });
+    if (!kept) inotify_rm_watch(fd_, old.wd);
+  }
+  ancestors_ = std::move(armed);
+}
+
+const FolderWatch::Ancestor* FolderWatch::ancestor(int wd) const {
+  for (const Ancestor& a : ancestors_) {
+    if (a.wd == wd) return &a;
+  }
+  return nullptr;
 }
 
 void FolderWatch::note(std::string& changes, const std::string& what) const {
@@ -121,8 +151,16 @@ std::optional<std::string> FolderWatch::readChanges() {
         rearm = true;
         continue;
       }
-      if (event->wd != wd_) continue;  // a watch given up already
       const std::string name = event->len > 0 ? std::string(event->name) : std::string();
+      if (const Ancestor* above = ancestor(event->wd)) {
+        // A folder on the way was moved or removed: the watched one is no longer at the path.
+        if (name == above->child && (event->mask & (IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE))) {
+          rearm = true;
+          folderGone = folderGone || wasTarget;
+        }
+        continue;
+      }
+      if (event->wd != wd_) continue;  // a watch given up already
       if (name.empty()) {
         if (event->mask & selfGone) {
           rearm = true;

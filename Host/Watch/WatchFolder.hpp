@@ -3,10 +3,14 @@
 // permissions, through inotify: a file replaced by rename shows as a move into its folder, so
 // the folder is watched rather than the file. While the folder does not exist, its nearest
 // existing parent is watched instead, and the watch moves down as the missing folders appear
-// (and back up when the folder goes away). The descriptor goes into the caller's poll().
+// (and back up when the folder goes away). Every existing folder above the watched one is
+// watched too, for its child on the way being moved, replaced or removed: the path is followed,
+// not the folder that once had it, so a parent renamed away and made again is found again. The
+// descriptor goes into the caller's poll().
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace host::watch {
 
@@ -31,14 +35,26 @@ class FolderWatch {
   bool watchingTarget() const { return watched_ == folder_; }
 
  private:
-  // Watches the target folder or its nearest existing parent; notes whether the file is there.
+  // Watches the target folder or its nearest existing parent, and the folders above it; notes
+  // whether the file is there.
   void arm();
+  // Watches the folders above `dir` for moves of the child on the way down; gives up the
+  // watches of folders no longer on the way.
+  void armAncestors(const std::filesystem::path& dir);
   void note(std::string& changes, const std::string& what) const;
+
+  // A folder above the watched one, and the name of its child on the way to the target.
+  struct Ancestor {
+    int wd;
+    std::string child;
+  };
+  const Ancestor* ancestor(int wd) const;
 
   std::filesystem::path folder_;
   std::string fileName_;
   int fd_ = -1;
   int wd_ = -1;
+  std::vector<Ancestor> ancestors_;
   std::filesystem::path watched_;
   bool filePresent_ = false;
 };

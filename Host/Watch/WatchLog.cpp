@@ -70,8 +70,12 @@ void WatchLog::render(fnd::Date at, const RenderRecord& r, const std::string& wh
   } else {
     line += "empty state";
   }
-  line += ", to";
-  for (const std::string& f : r.files) line += " " + f;
+  if (r.files.empty()) {
+    line += ", nothing written";  // each failure has its error line above
+  } else {
+    line += ", to";
+    for (const std::string& f : r.files) line += " " + f;
+  }
   line += "; why: " + why;
   write(line);
 }

@@ -70,7 +70,7 @@ class Loop {
   explicit Loop(const WatchSettings& settings)
       : settings_(settings), log_(std::cerr, settings.json), schedule_(settings.until) {}
 
-  void run() {
+  WatchResult run() {
     prepareOutput(settings_.output);
     StopSignals signals;
     std::optional<FolderWatch> folder;
@@ -89,10 +89,11 @@ class Loop {
       if (::poll(fds, 2, wait) < 0 && errno != EINTR) {
         throw std::system_error(errno, std::generic_category(), "cannot wait for events");
       }
+      schedule_.wokeUp();
       if (fds[0].revents != 0) {
         if (const std::optional<int> signal = signals.take()) {
-          log_.stop(fnd::Clock::now(), signalName(*signal));
-          return;
+          log_.stop(fnd::Clock::now(), withFailures(signalName(*signal)));
+          return result_;
         }
       }
       if (folder && fds[1].revents != 0) readFileEvents(folder);
@@ -114,18 +115,27 @@ class Loop {
           render(action->entry, "snapshot over two hours old");
           break;
         case ActionKind::stop:
-          log_.stop(now, "until " + fnd::formatISO8601(*settings_.until) + " reached");
-          return;
+          log_.stop(now, withFailures("until " + fnd::formatISO8601(*settings_.until) + " reached"));
+          return result_;
       }
-      if (settings_.exitAfter && renders_ >= *settings_.exitAfter) {
-        log_.stop(fnd::Clock::now(), std::to_string(renders_) +
-                                         (renders_ == 1 ? " render done" : " renders done"));
-        return;
+      if (settings_.exitAfter && result_.renders >= *settings_.exitAfter) {
+        const std::size_t n = result_.renders;
+        std::string why = std::to_string(n) + (n == 1 ? " render done" : " renders done");
+        if (result_.failed > 0) why += " (" + std::to_string(result_.failed) + " failed)";
+        log_.stop(fnd::Clock::now(), why);
+        return result_;
       }
     }
   }
 
  private:
+  // The stop line says how many renders failed, as the exit status 1 does.
+  std::string withFailures(std::string why) const {
+    if (result_.failed == 0) return why;
+    return why + " (" + std::to_string(result_.failed) +
+           (result_.failed == 1 ? " render failed)" : " renders failed)");
+  }
+
   void readFileEvents(std::optional<FolderWatch>& folder) {
     try {
       if (const std::optional<std::string> changes = folder->readChanges()) {
@@ -184,6 +194,7 @@ class Loop {
 
     std::error_code ec;
     fs::create_directories(settings_.output, ec);  // in case it was removed meanwhile
+    bool failed = false;
     for (wk::WidgetFamily family : settings_.families) {
       render::WidgetRendering rendering;
       rendering.family = family;
@@ -196,11 +207,17 @@ class Loop {
         record.files.push_back(name.string());
       } catch (const std::exception& failure) {
         log_.error(at, "cannot render " + name.string() + ": " + failure.what());
+        failed = true;
       }
     }
     log_.render(at, record, why);
-    schedule_.rendered(index, at);
-    ++renders_;
+    ++result_.renders;
+    if (failed) {
+      ++result_.failed;
+      schedule_.renderFailed();
+    } else {
+      schedule_.rendered(index, at);
+    }
   }
 
   const WatchSettings& settings_;
@@ -209,7 +226,7 @@ class Loop {
   const wk::StaticConfiguration widget_ = batteryWidget();
   std::vector<wk::AnyEntry> entries_;
   bool firstOfTimeline_ = false;
-  std::size_t renders_ = 0;
+  WatchResult result_;
 };
 
 }  // namespace
@@ -223,9 +240,9 @@ fs::path outputFileName(wk::WidgetFamily family) {
   }
 }
 
-void watch(const WatchSettings& settings) {
+WatchResult watch(const WatchSettings& settings) {
   if (settings.families.empty()) throw std::invalid_argument("no widget family to render");
-  Loop(settings).run();
+  return Loop(settings).run();
 }
 
 }  // namespace host::watch

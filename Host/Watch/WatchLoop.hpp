@@ -29,9 +29,15 @@ struct WatchSettings {
 // "small.png", "medium.png", "large.png".
 std::filesystem::path outputFileName(wk::WidgetFamily family);
 
+struct WatchResult {
+  std::size_t renders = 0;  // renders tried
+  std::size_t failed = 0;   // of them, those that could not write every file
+};
+
 // Runs the loop with the clock already in place; returns after a clean stop. Throws
 // std::runtime_error when the output folder cannot be created or written, and whatever else
-// keeps the loop from starting.
-void watch(const WatchSettings& settings);
+// keeps the loop from starting. A render that fails to write is logged and tried again at the
+// loop's next wake-up; --exit-after counts it.
+WatchResult watch(const WatchSettings& settings);
 
 }  // namespace host::watch

@@ -20,6 +20,7 @@ void Schedule::replace(std::vector<ScheduledEntry> entries, wk::TimelineReloadPo
     if (entries_[i].date <= at) nextEntry_ = i;
   }
   shown_.reset();
+  retryHeld_ = false;
   reloadRequested_ = false;
   requestWhy_.clear();
 
@@ -45,13 +46,15 @@ void Schedule::rendered(std::size_t entry, fnd::Date at) {
   if (entry >= nextEntry_) nextEntry_ = entry + 1;
 }
 
+void Schedule::renderFailed() { retryHeld_ = true; }
+
 std::optional<Action> Schedule::nextRender() const {
-  if (nextEntry_ >= entries_.size()) return std::nullopt;
+  if (retryHeld_ || nextEntry_ >= entries_.size()) return std::nullopt;
   return Action{ActionKind::render, entries_[nextEntry_].date, nextEntry_, {}};
 }
 
 std::optional<Action> Schedule::nextRestyle() const {
-  if (!shown_) return std::nullopt;
+  if (retryHeld_ || !shown_) return std::nullopt;
   const std::optional<fnd::Date>& change = entries_[*shown_].changesAfter;
   // Rendered after the change already: it shows the changed look.
   if (!change || shownAt_ > *change) return std::nullopt;

@@ -55,6 +55,11 @@ class Schedule {
   void replace(std::vector<ScheduledEntry> entries, wk::TimelineReloadPolicy policy, fnd::Date at);
   // `entry` was rendered with the clock at `at`.
   void rendered(std::size_t entry, fnd::Date at);
+  // A render could not be written: it stays to do, and is tried again at the loop's next
+  // wake-up (for whatever else is due, a file event, or its longest wait), not in a busy loop.
+  void renderFailed();
+  // The loop woke from its wait: a failed render may be tried again.
+  void wokeUp() { retryHeld_ = false; }
 
   // The earliest action, due or not, as things stand at `now`; nothing when nothing will ever
   // be due (all rendered, a policy of never, no stop moment).
@@ -77,6 +82,7 @@ class Schedule {
   std::optional<fnd::Date> reloadAt_;  // by the policy
   std::string reloadWhy_;
   std::optional<fnd::Date> stopAt_;
+  bool retryHeld_ = false;  // renders wait for the next wake-up
 };
 
 }  // namespace host::watch

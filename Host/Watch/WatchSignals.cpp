@@ -10,12 +10,22 @@
 
 namespace host::watch {
 
+namespace {
+bool ignored(int signal) {
+  struct sigaction now {};
+  return sigaction(signal, nullptr, &now) == 0 && now.sa_handler == SIG_IGN;
+}
+}  // namespace
+
 StopSignals::StopSignals() {
+  // A signal that was ignored when the program started stays ignored: nohup ignores SIGHUP, a
+  // shell ignores SIGINT for a background job. Blocking it for the descriptor would queue it
+  // (a blocked signal is never discarded) and so undo that choice.
   sigset_t stops;
   sigemptyset(&stops);
-  sigaddset(&stops, SIGINT);
-  sigaddset(&stops, SIGTERM);
-  sigaddset(&stops, SIGHUP);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    if (!ignored(signal)) sigaddset(&stops, signal);
+  }
   // Blocked before any rendering starts, so threads that the drawing libraries may start
   // later inherit the mask and the signals stay for the descriptor.
   if (const int error = pthread_sigmask(SIG_BLOCK, &stops, &previousMask_); error != 0) {

@@ -1,7 +1,8 @@
 #pragma once
 // SIGINT, SIGTERM and SIGHUP as readable events: while a StopSignals exists they are blocked
 // and queued on a signalfd that the watch loop polls with everything else. A signal therefore
-// never interrupts a render: the loop sees it once the render is done, and stops cleanly.
+// never interrupts a render: the loop sees it once the render is done, and stops cleanly. One
+// that was ignored when the program started (nohup, a background job) is left ignored.
 // SIGPIPE is ignored meanwhile, so a closed log pipe is a write error rather than death.
 #include <csignal>
 #include <optional>

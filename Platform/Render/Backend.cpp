@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "Platform/Render/AtomicFile.hpp"
+#include "Platform/Foundation/FileWriter.hpp"
 #include "Platform/Render/PngWriter.hpp"
 #include "Platform/Render/detail/CairoDraw.hpp"
 
@@ -138,7 +138,7 @@ std::string renderToBytes(const DisplayList& list, const Canvas& canvas, Format 
 
 void renderToFile(const DisplayList& list, const Canvas& canvas, Format format,
                   const std::filesystem::path& target) {
-  writeFileAtomically(target, renderToBytes(list, canvas, format));
+  fnd::writeFile(target, renderToBytes(list, canvas, format));
 }
 
 Format formatForPath(const std::filesystem::path& path) {

@@ -19,9 +19,9 @@ struct Canvas {
 // and std::invalid_argument for a list whose pops do not match its pushes.
 std::string renderToBytes(const DisplayList& list, const Canvas& canvas, Format format);
 
-// Writes the file atomically: a temporary file beside the target, renamed over it; on any
-// failure the temporary is removed and the target left as it was. Throws std::system_error for
-// the file system.
+// Writes the file as fnd::writeFile does: a regular file (or a new name) replaced in one step,
+// a device, FIFO or socket written to as it is; on any failure the target is left as it was.
+// Throws std::system_error for the file system.
 void renderToFile(const DisplayList& list, const Canvas& canvas, Format format,
                   const std::filesystem::path& target);
 

@@ -177,6 +177,7 @@ TEST_F(RenderTest, BadUsageAndFailuresAreOneLine) {
       {{"render", "--entry", "3"}, 2, "the timeline has 1 entry"},
       {{"render", "-o", "/nonexistent/pellora/small.png"}, 1, "/nonexistent/pellora"},
       {{"render", "--family", "all", "-o", out("file-in-the-way")}, 1, "file-in-the-way: "},
+      {{"render", "--family", "all", "-o", "-"}, 2, "--family all draws three pictures"},
       {{"--os-version", "15.7", "render", "--control", "open"}, 1, "not offered on system 15.7"},
   };
   for (const Case& c : cases) {
@@ -189,6 +190,63 @@ TEST_F(RenderTest, BadUsageAndFailuresAreOneLine) {
     EXPECT_EQ(r.err.rfind("pellora-widgets: ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find(c.messagePart), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");
+  }
+}
+
+// `-o -` and a descriptor link put the picture, and nothing else, on standard output.
+TEST_F(RenderTest, StandardOutputTakesThePictureAlone) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string start, end;
+  };
+  const std::string png = "\x89PNG\r\n", pngEnd("IEND\xae\x42\x60\x82", 8);
+  const Case cases[] = {
+      {{"-o", "-"}, png, pngEnd},
+      {{"--family", "large", "--format", "svg", "-o", "-"}, "<?xml", "</svg>\n"},
+      {{"--format", "pdf", "-o", "-"}, "%PDF-", "%%EOF\n"},
+      {{"--control", "limit", "-o", "-"}, png, pngEnd},
+      {{"-o", "/dev/stdout"}, png, pngEnd},
+      {{"--json", "-o", "/dev/stdout"}, png, pngEnd},
+      {{"--json", "-o", "-"}, png, pngEnd},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front() + " " + c.args.back());
+    std::vector<std::string> args{"render"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const hosttest::Outcome r = runAtHome(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.substr(0, c.start.size()), c.start);
+    EXPECT_TRUE(r.out.ends_with(c.end)) << r.out.substr(r.out.size() - std::min<std::size_t>(r.out.size(), 40));
+  }
+  EXPECT_TRUE(fs::is_empty(scratch()));
+}
+
+// --family all that fails on its second file lists the file it did write, then the error.
+TEST_F(RenderTest, AllFamiliesFailingHalfwayListWhatWasWritten) {
+  const fs::path folder = scratch() / "pictures";
+  fs::create_directories(folder / "medium.png");
+  struct Case {
+    std::vector<std::string> global;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{}, (folder / "small.png").string() + "\n"},
+      {{"--json"}, "{\"files\":[\"" + (folder / "small.png").string() + "\"]}\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.global;
+    for (const char* a : {"render", "--family", "all", "-o"}) args.push_back(a);
+    args.push_back(folder.string());
+    const hosttest::Outcome r = runAtHome(args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(lineCount(r.err), 1) << r.err;
+    EXPECT_NE(r.err.find("cannot write " + (folder / "medium.png").string() + ": Is a directory"),
+              std::string::npos)
+        << r.err;
+    EXPECT_TRUE(fs::exists(folder / "small.png"));
+    EXPECT_FALSE(fs::exists(folder / "large.png"));
   }
 }
 

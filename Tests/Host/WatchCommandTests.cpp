@@ -210,6 +210,39 @@ TEST_F(WatchTest, SIGTERMWhileRenderingLeavesOnlyCompletePictures) {
   }
 }
 
+// nohup leaves SIGHUP ignored, a shell's background job SIGINT: the watch keeps them so, and
+// stops on the next signal it does take.
+TEST_F(WatchTest, SignalsIgnoredAtStartStayIgnored) {
+  save(snapshot(72, 80, 60));
+  for (int ignored : {SIGHUP, SIGINT}) {
+    SCOPED_TRACE(ignored);
+    WatchProcess watch(watchArgs({"--family", "small", "--scale", "1"}), log(), {ignored});
+    ASSERT_TRUE(watch.waitFor(isRender)) << slurp(log());
+    watch.signal(ignored);
+    watch.signal(SIGTERM);
+    EXPECT_EQ(watch.wait(), 0);
+    EXPECT_EQ(watch.lines().back().why, "SIGTERM") << slurp(log());
+  }
+}
+
+// A render that cannot write is logged, tried again at the next wake-up rather than marked
+// done, and makes the exit status 1.
+TEST_F(WatchTest, FailedRendersAreRetriedAndMakeTheExitStatusOne) {
+  save(snapshot(72, 80, 60));
+  fs::create_directories(out() / "small.png");  // a folder where the picture goes
+  WatchProcess watch(watchArgs({"--family", "small", "--scale", "1", "--speed", "600", "--exit-after", "2"}),
+                     log());
+  EXPECT_EQ(watch.wait(), 1);
+  std::vector<std::int64_t> entries;
+  for (const WatchLine& l : watch.lines()) {
+    if (isRender(l)) entries.push_back(l.entry);
+  }
+  // The first entry again when the loop wakes for the second's date: it was not done.
+  EXPECT_EQ(entries, (std::vector<std::int64_t>{1, 1})) << slurp(log());
+  EXPECT_EQ(watch.lines().back().why, "2 renders done (2 failed)");
+  EXPECT_TRUE(fs::is_directory(out() / "small.png"));
+}
+
 TEST_F(WatchTest, LogsAsTextForPeople) {
   save(snapshot(72, 80, 60));
   const hosttest::Outcome r =
@@ -242,6 +275,8 @@ TEST_F(WatchTest, RefusesWhatItCannotDo) {
       {{"watch", "-o", dir, "--appearance", "sepia"}, 2, "--appearance"},
       {{"watch", "-o", dir, "--speed", "0"}, 2, "\"0\" is not a speed above 0"},
       {{"watch", "-o", dir, "--speed", "-5"}, 2, "--speed"},
+      {{"watch", "-o", dir, "--speed", "1e308"}, 2, "\"1e308\" is not a speed above 0 and up to 1000000"},
+      {{"watch", "-o", dir, "--speed", "1000001"}, 2, "--speed"},
       {{"watch", "-o", dir, "--scale", "0"}, 2, "\"0\" is not a scale above 0 and up to 8"},
       {{"watch", "-o", dir, "--scale", "9"}, 2, "--scale"},
       {{"watch", "-o", dir, "--until", "soon"}, 2, "--until: \"soon\" is not a time"},

@@ -60,6 +60,20 @@ const Operation moveFolderAway = [](const fs::path& root) {
 const Operation moveFolderBack = [](const fs::path& root) {
   fs::rename(root / "Library/App/Widget.old", root / target);
 };
+const Operation moveParentAway = [](const fs::path& root) {
+  fs::rename(root / "Library/App", root / "App.old");
+};
+const Operation writeInMovedFolder = [](const fs::path& root) {
+  writeReplacing(root / "App.old/Widget/snapshot.json", "{}");
+};
+const Operation moveGrandparentAway = [](const fs::path& root) {
+  fs::rename(root / "Library", root / "Library.old");
+};
+const Operation moveTreeIn = [](const fs::path& root) {
+  fs::create_directories(root / "New/App/Widget");
+  writeReplacing(root / "New/App/Widget/snapshot.json", "{}");
+  fs::rename(root / "New", root / "Library");
+};
 
 struct Step {
   Operation operation;
@@ -141,6 +155,21 @@ const Case cases[] = {
      {{moveFolderAway, "folder removed"},
       {moveFolderBack, "folder created"},
       {removeFile, "snapshot.json removed"}},
+     "Library/App/Widget"},
+    // The path is followed, not the folder that had it: writes into the folder moved away are
+    // not the snapshot's, and the folder made again at the path is watched.
+    {"ParentMovedAwayAndMadeAgain",
+     {makeFolderWithFile},
+     {{moveParentAway, "folder removed"},
+      {writeInMovedFolder, ""},
+      {makeFolderWithFile, "folder created"},
+      {replaceFile, "snapshot.json replaced"}},
+     "Library/App/Widget"},
+    {"GrandparentMovedAwayAndAnotherTreeMovedIn",
+     {makeFolderWithFile},
+     {{moveGrandparentAway, "folder removed"},
+      {moveTreeIn, "folder created"},
+      {replaceFile, "snapshot.json replaced"}},
      "Library/App/Widget"},
 };
 

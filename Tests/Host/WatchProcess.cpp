@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <simdjson.h>
@@ -79,7 +80,8 @@ std::vector<WatchLine> parseWatchLog(const std::string& text) {
   return lines;  // a last line without its newline is still being written
 }
 
-WatchProcess::WatchProcess(const std::vector<std::string>& args, std::filesystem::path log)
+WatchProcess::WatchProcess(const std::vector<std::string>& args, std::filesystem::path log,
+                           const std::vector<int>& ignored)
     : log_(std::move(log)) {
   std::vector<std::string> all{PELLORA_WIDGETS_PROGRAM};
   all.insert(all.end(), args.begin(), args.end());
@@ -91,7 +93,24 @@ WatchProcess::WatchProcess(const std::vector<std::string>& args, std::filesystem
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+  // An ignored signal is inherited through exec: ignored here for the moment of the start.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&defaults, s);
+  std::vector<struct sigaction> before(ignored.size());
+  for (std::size_t i = 0; i < ignored.size(); ++i) {
+    sigdelset(&defaults, ignored[i]);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(ignored[i], &ignore, &before[i]);
+  }
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  const int rc = posix_spawn(&pid_, argv[0], &actions, &attributes, argv.data(), environ);
+  for (std::size_t i = 0; i < ignored.size(); ++i) sigaction(ignored[i], &before[i], nullptr);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
     pid_ = -1;

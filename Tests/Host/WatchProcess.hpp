@@ -31,8 +31,11 @@ struct WatchLine {
 
 class WatchProcess {
  public:
-  // Starts the program with `args`; its log goes to `log` (stdout and stdin: /dev/null).
-  WatchProcess(const std::vector<std::string>& args, std::filesystem::path log);
+  // Starts the program with `args`; its log goes to `log` (stdout and stdin: /dev/null). The
+  // stop signals start with their default action, except those in `ignored`, which start
+  // ignored (as nohup or a shell's background job leaves them).
+  WatchProcess(const std::vector<std::string>& args, std::filesystem::path log,
+               const std::vector<int>& ignored = {});
   ~WatchProcess();  // kills the program if it still runs
   WatchProcess(const WatchProcess&) = delete;
   WatchProcess& operator=(const WatchProcess&) = delete;

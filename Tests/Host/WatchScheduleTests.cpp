@@ -146,4 +146,28 @@ TEST(ScheduleRequest, ARequestedReloadGoesFirstAndKeepsTheFirstReason) {
   EXPECT_FALSE(schedule.reloadAt());
 }
 
+// A failed render is not done: it waits out the wake-up it failed in (so the loop does not
+// spin on it), and is the next render after the loop wakes again.
+TEST(ScheduleRetry, AFailedRenderIsTriedAgainAfterTheNextWakeUp) {
+  Schedule schedule;
+  schedule.replace(entriesEvery300(12), TimelineReloadPolicy::atEnd, at(0));
+  std::optional<Action> a = schedule.next(at(0));
+  ASSERT_TRUE(a);
+  EXPECT_EQ(describe(*a, 0), "render#0@0");
+
+  schedule.renderFailed();
+  // Until the loop wakes, what comes next is the next thing due later, not the failed render.
+  a = schedule.next(at(0));
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->kind, ActionKind::reload);
+  EXPECT_EQ(a->due, at(3300));
+
+  schedule.wokeUp();
+  a = schedule.next(at(300));
+  ASSERT_TRUE(a);
+  EXPECT_EQ(describe(*a, 300), "render#0@300");
+  schedule.rendered(0, at(300));
+  EXPECT_EQ(describe(*schedule.next(at(300)), 300), "render#1@300");
+}
+
 }  // namespace
