@@ -84,6 +84,7 @@ int run(int argc, char** argv) {
   host::addTreeCommand(program, registry);
   host::addCheckCommand(program, registry);
   host::addWatchCommand(program, registry);
+  host::addWindowCommand(program, registry);
 
   try {
     program.parse(argc, argv);
