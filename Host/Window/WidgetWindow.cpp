@@ -187,6 +187,11 @@ void WidgetWindow::show() {
   follower_->start(settings_.family);
   rebuildControls();
   gtk_widget_show_all(window_);
+  if (!layerShell_) {
+    int x = 0, y = 0;
+    gtk_window_get_position(GTK_WINDOW(window_), &x, &y);
+    placedAt_ = ui::Point{double(x), double(y)};
+  }
 }
 
 void WidgetWindow::close(const std::string& why) {
@@ -484,12 +489,8 @@ gboolean WidgetWindow::onConfigure(GtkWidget*, GdkEventConfigure*, gpointer self
   if (window->layerShell_ || !gtk_widget_get_visible(window->window_)) return FALSE;
   int x = 0, y = 0;
   gtk_window_get_position(GTK_WINDOW(window->window_), &x, &y);
-  // Where it was first placed is no choice of the user's; a move is.
-  if (!window->placedAt_) {
-    window->placedAt_ = ui::Point{double(x), double(y)};
-  } else if (*window->placedAt_ != ui::Point{double(x), double(y)}) {
-    window->rememberPosition(x, y);
-  }
+  // Where it was put at the start is no choice of the user's; a move is.
+  if (window->placedAt_ != ui::Point{double(x), double(y)}) window->rememberPosition(x, y);
   return FALSE;
 }
 

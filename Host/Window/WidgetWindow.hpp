@@ -120,7 +120,7 @@ class WidgetWindow {
   std::optional<ui::Point> dragStart_;
   int dragLeft_ = 0, dragTop_ = 0;
   int left_ = 0, top_ = 0;  // a layer surface's margins
-  std::optional<ui::Point> placedAt_;  // where the window manager first put it
+  std::optional<ui::Point> placedAt_;  // where it was put at the start
   guint saveTimer_ = 0;
   bool closed_ = false;
 

@@ -18,10 +18,10 @@ namespace windowtest {
 namespace {
 namespace fs = std::filesystem;
 
-// Screen pixels and the renderer's PNG differ only by rounding in the X server's 24-bit
-// framebuffer and in compositing order.
-constexpr double samePictureDifference = 1.5;
-// Another percent, mode text and level bar change far more than that.
+// Screen pixels and the renderer's PNG differ only where text is laid down on another kind of
+// surface (about 0.01 here).
+constexpr double samePictureDifference = 0.5;
+// Another percent and level bar in a medium tile change about 2.
 constexpr double changedPictureDifference = 2 * samePictureDifference;
 
 struct TileSize {
@@ -151,7 +151,7 @@ class WindowPixels : public WindowScreenTest, public ::testing::WithParamInterfa
 
 TEST_P(WindowPixels, MatchRender) {
   const Picture c = GetParam();
-  save(snapshot(72, 80, 600));
+  save(snapshot(72, 80, 0));
   auto window = start({"--family", c.family, "--appearance", c.appearance, "--scale", "1"});
   ASSERT_TRUE(window->waitFor([](const Event& e) { return drawnWithPercent(e, "72"); })) << window->errors();
   const std::string id = windowId();
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(FamiliesAndAppearances, WindowPixels,
                                            Picture{"large", "light"}, Picture{"large", "dark"}));
 
 TEST_F(WindowScreenTest, FollowsTheSnapshotFileAndShowsTheEmptyStateWhenItGoes) {
-  save(snapshot(72, 80, 600));
+  save(snapshot(72, 80, 0));
   auto window = start({"--family", "medium", "--appearance", "light", "--scale", "1"});
   ASSERT_TRUE(window->waitFor([](const Event& e) { return drawnWithPercent(e, "72"); })) << window->errors();
   const std::string id = windowId();
@@ -179,6 +179,7 @@ TEST_F(WindowScreenTest, FollowsTheSnapshotFileAndShowsTheEmptyStateWhenItGoes) 
       << window->errors();
   const Image after = capture(id);
   EXPECT_GT(meanDifference(before, after), changedPictureDifference);
+  EXPECT_LT(meanDifference(after, rendered("medium", "light", home())), samePictureDifference);
 
   fs::remove(fs::path(home()) / "Library/Application Support/Pellora/Widget/snapshot.json");
   const auto empty = window->waitFor([](const Event& e) { return drawnWithPercent(e, "0"); });
@@ -319,7 +320,12 @@ TEST_F(WindowScreenTest, RemembersWhereItWasMovedAndItsFamily) {
   ASSERT_TRUE(shown) << again->errors();
   EXPECT_EQ(shown->fields.at("family"), "large");
   const std::string id2 = windowId();
-  const ToolRun geometry = runTool({"xdotool", "getwindowgeometry", id2}, onScreen());
+  ToolRun geometry;
+  const auto placed = std::chrono::steady_clock::now() + 20s;
+  do {
+    geometry = runTool({"xdotool", "getwindowgeometry", id2}, onScreen());
+  } while (geometry.out.find("Position: 123,77") == std::string::npos &&
+           std::chrono::steady_clock::now() < placed);
   EXPECT_NE(geometry.out.find("Position: 123,77"), std::string::npos) << geometry.out;
 }
 
