@@ -17,6 +17,7 @@
 #include "PelloraShared/WidgetSnapshot.hpp"
 #include "Platform/Render/ContextDrawing.hpp"
 #include "Platform/Render/PangoMeasurer.hpp"
+#include "Platform/Render/Tile.hpp"
 #include "Platform/Render/WidgetRenderer.hpp"
 
 namespace {
@@ -51,7 +52,7 @@ void BM_WindowRedraw(benchmark::State& state) {
   }
   const WidgetFamily family = families[state.range(0)];
   const render::DisplayList list = tileList(family);
-  const ui::Size size = render::widgetCanvas({.family = family, .tile = {.backdropMargin = 0}});
+  const ui::Size size = render::tileSize(family);  // no backdrop margin
   const int width = int(std::lround(size.width * scale)), height = int(std::lround(size.height * scale));
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_widget_set_app_paintable(window, TRUE);
@@ -77,7 +78,7 @@ void BM_WindowRedraw(benchmark::State& state) {
 void BM_ImageSurfaceDraw(benchmark::State& state) {
   const WidgetFamily family = families[state.range(0)];
   const render::DisplayList list = tileList(family);
-  const ui::Size size = render::widgetCanvas({.family = family, .tile = {.backdropMargin = 0}});
+  const ui::Size size = render::tileSize(family);  // no backdrop margin
   cairo_surface_t* surface = cairo_image_surface_create(
       CAIRO_FORMAT_ARGB32, int(std::lround(size.width * scale)), int(std::lround(size.height * scale)));
   cairo_surface_set_device_scale(surface, scale, scale);

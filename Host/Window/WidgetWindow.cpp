@@ -187,6 +187,11 @@ void WidgetWindow::show() {
   follower_->start(settings_.family);
   rebuildControls();
   gtk_widget_show_all(window_);
+  g_signal_connect(gtk_widget_get_frame_clock(window_), "after-paint",
+                   G_CALLBACK(+[](GdkFrameClock*, gpointer self) {
+                     guarded([&] { static_cast<WidgetWindow*>(self)->reportFrame(); });
+                   }),
+                   this);
   if (!layerShell_) {
     int x = 0, y = 0;
     gtk_window_get_position(GTK_WINDOW(window_), &x, &y);
@@ -304,6 +309,15 @@ void WidgetWindow::draw(cairo_t* cr) {
     cairo_restore(cr);
   }
 
+  painted_ = true;
+}
+
+void WidgetWindow::reportFrame() {
+  if (!painted_ || (!shownOwed_ && !drawnOwed_)) return;
+  painted_ = false;
+  // The frame has gone out to the display; once the display has answered, it has also drawn
+  // it, and another program that looks at the screen sees the new picture.
+  gdk_display_sync(gtk_widget_get_display(window_));
   if (shownOwed_) {
     shownOwed_ = false;
     events_.shown(familyName(settings_.family), pixelsPerPoint(), layout_);

@@ -74,6 +74,8 @@ class WidgetWindow {
   void rebuildWidget();
   void rebuildControls();
   void draw(cairo_t* cr);
+  // After a frame is painted: the events it owes, once the display has drawn it.
+  void reportFrame();
   void press(std::string_view control);
   void open(const fnd::URL& url);
 
@@ -114,6 +116,7 @@ class WidgetWindow {
     bool stale = false;
   };
   std::optional<Drawn> drawnOwed_;
+  bool painted_ = false;  // a frame was drawn since the last report
 
   std::optional<std::string_view> pressedControl_;
   // A drag of a layer surface: where the pointer and the margins were when it began.

@@ -191,6 +191,22 @@ TEST_F(WindowScreenTest, FollowsTheSnapshotFileAndShowsTheEmptyStateWhenItGoes) 
             samePictureDifference);
 }
 
+TEST_F(WindowScreenTest, DimsTheSnapshotOnceItIsTwoHoursOld) {
+  // Two hours old five real seconds in: the first frame comes well before.
+  save(snapshot(72, 80, 7200 - 5));
+  auto window = start({"--appearance", "light", "--scale", "1"});
+  const auto fresh = window->waitFor([](const Event& e) { return e.event == "drawn"; });
+  ASSERT_TRUE(fresh) << window->errors();
+  EXPECT_EQ(fresh->fields.at("stale"), "false");
+  const std::string id = windowId();
+  const Image before = capture(id);
+  const auto stale = window->waitFor(
+      [](const Event& e) { return e.event == "drawn" && e.fields.at("stale") == "true"; });
+  ASSERT_TRUE(stale) << window->errors();
+  EXPECT_EQ(stale->fields.at("date"), fresh->fields.at("date"));  // the same entry, dimmed
+  EXPECT_GT(meanDifference(before, capture(id)), changedPictureDifference);
+}
+
 TEST_F(WindowScreenTest, AClickOnEachControlOpensItsURL) {
   save(snapshot(72, 80, 600));  // a limit below 100: the toggle shows on
   const fs::path recorder = scratch() / "recorder";
