@@ -46,6 +46,8 @@ render::DisplayList tileList(WidgetFamily family) {
 }
 
 void BM_WindowRedraw(benchmark::State& state) {
+  g_setenv("GDK_RENDERING", "image", FALSE);  // as the window program draws its frames
+  g_setenv("GDK_GL", "disable", FALSE);
   if (!gtk_init_check(nullptr, nullptr)) {
     state.SkipWithError("no display");
     return;

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Host/Command.hpp"
 #include "Host/HostOptions.hpp"
@@ -96,7 +98,24 @@ int run(const host::GlobalOptions& global, const host::WindowOptions& options) {
   }
 
   g_set_prgname(programName);
-  if (!gtk_init_check(nullptr, nullptr)) throw std::runtime_error("cannot open a display: " + displayTrouble());
+  // How GDK is to draw, unless the user says otherwise; for this program's start only, so
+  // that URL handlers it runs later see the user's own environment.
+  //  - Frames drawn in the program's memory and sent to the display once, rather than drawn
+  //    by the X server piece by piece: text and paths cost the server several times what
+  //    Cairo's image drawing costs.
+  //  - No OpenGL: the window never uses it, and probing it loads the GL driver (with Mesa's
+  //    software renderer, 50 MB of resident memory).
+  const std::pair<const char*, const char*> gdkChoices[] = {{"GDK_RENDERING", "image"},
+                                                            {"GDK_GL", "disable"}};
+  std::vector<const char*> chosenHere;
+  for (const auto& [name, value] : gdkChoices) {
+    if (std::getenv(name) != nullptr) continue;
+    g_setenv(name, value, TRUE);
+    chosenHere.push_back(name);
+  }
+  const bool opened = gtk_init_check(nullptr, nullptr);
+  for (const char* name : chosenHere) g_unsetenv(name);
+  if (!opened) throw std::runtime_error("cannot open a display: " + displayTrouble());
   gdk_set_program_class(programName);  // after GTK's start, which sets its own
 
   host::window::WindowEvents events(std::cout, global.json);
