@@ -2,6 +2,7 @@
 
 #include <gtk-layer-shell/gtk-layer-shell.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <exception>
@@ -363,9 +364,10 @@ void WidgetWindow::open(const fnd::URL& url) {
   GPid pid = 0;
   GError* error = nullptr;
   std::cout.flush();
-  if (!g_spawn_async(nullptr, argv.data(), nullptr,
-                     GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr, nullptr,
-                     &pid, &error)) {
+  // What the handler prints goes to standard error: standard output carries the events.
+  if (!g_spawn_async_with_fds(nullptr, argv.data(), nullptr,
+                              GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr,
+                              nullptr, &pid, -1, STDERR_FILENO, STDERR_FILENO, &error)) {
     warn("cannot start \"" + args[0] + "\": " + error->message);
     g_error_free(error);
     return;

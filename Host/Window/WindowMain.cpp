@@ -11,12 +11,15 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "Host/Command.hpp"
+#include "Host/HelpFormatter.hpp"
 #include "Host/HostOptions.hpp"
+#include "Host/UsageMessage.hpp"
 #include "Host/PictureOptions.hpp"
 #include "Host/Watch/WatchSignals.hpp"
 #include "Host/Window/WidgetWindow.hpp"
@@ -138,6 +141,7 @@ int main(int argc, char** argv) {
   if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) setenv("NO_AT_BRIDGE", "1", 0);
 
   CLI::App program{"Shows the Pellora battery widget on the desktop.", programName};
+  program.formatter(std::make_shared<host::HelpFormatter>(host::helpWidth()));
   program.require_subcommand(1);
   program.fallthrough();
   host::GlobalOptions global;
@@ -149,7 +153,7 @@ int main(int argc, char** argv) {
     program.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == 0) return program.exit(e);
-    printError(std::string(e.what()) + " (see --help)");
+    printError(host::usageMessage(program, e));
     return exitUsage;
   }
   try {

@@ -5,8 +5,10 @@
 #include <sstream>
 
 #include "Host/Command.hpp"
+#include "Host/OptionChecks.hpp"
 #include "Host/Output.hpp"
 #include "Host/PictureOptions.hpp"
+#include "Platform/Foundation/ShellWords.hpp"
 
 namespace host {
 
@@ -16,7 +18,7 @@ void addWindowOptions(CLI::App& command, WindowOptions& options) {
           "--family", [&options](const std::string& f) { options.family = f; },
           "The widget's size (default: the one shown last, else small)")
       ->type_name("small|medium|large")
-      ->check(CLI::IsMember({"small", "medium", "large"}).description(""));
+      ->check(oneOf({"small", "medium", "large"}));
   command.add_flag("--placeholder", options.placeholder,
                    "Show the provider's placeholder instead of the timeline");
   command.add_flag("--controls", options.controls,
@@ -34,7 +36,7 @@ void addWindowOptions(CLI::App& command, WindowOptions& options) {
           "--appearance", [&options](const std::string& a) { options.appearance = a; },
           "Light or dark (default: the desktop's colour scheme, followed as it changes)")
       ->type_name("light|dark")
-      ->check(CLI::IsMember({"light", "dark"}).description(""));
+      ->check(oneOf({"light", "dark"}));
   command
       .add_option_function<double>(
           "--scale", [&options](double s) { options.scale = s; },
@@ -44,8 +46,8 @@ void addWindowOptions(CLI::App& command, WindowOptions& options) {
   command
       .add_option_function<std::string>(
           "--open-with", [&options](const std::string& c) { options.openWith = c; },
-          "Open the controls' URLs with this command's words, the URL as the last argument "
-          "(run directly, not through a shell; default: xdg-open)")
+          "Open the controls' URLs with CMD, split into words as a shell splits them, the URL "
+          "as the last argument (run directly, not through a shell; default: xdg-open)")
       ->type_name("CMD");
 }
 
@@ -73,11 +75,15 @@ std::vector<std::string> windowArguments(const GlobalOptions& global, const Wind
 
 std::vector<std::string> openWithWords(const WindowOptions& window) {
   if (!window.openWith) return {};
-  std::istringstream in(*window.openWith);
-  std::vector<std::string> words;
-  for (std::string word; in >> word;) words.push_back(word);
-  if (words.empty()) throw UsageError("--open-with: give a program to run");
-  return words;
+  try {
+    std::vector<std::string> words = fnd::splitShellWords(*window.openWith);
+    if (words.empty() || words.front().empty()) {
+      throw UsageError("--open-with: give a program to run, such as \"gio open\"");
+    }
+    return words;
+  } catch (const fnd::ShellWordsError& e) {
+    throw UsageError("--open-with: " + std::string(e.what()));
+  }
 }
 
 }  // namespace host

@@ -33,7 +33,8 @@ void addWindowOptions(CLI::App& command, WindowOptions& options);
 // without the program's name: "--home", H, …, "window", "--family", F, ….
 std::vector<std::string> windowArguments(const GlobalOptions& global, const WindowOptions& window);
 
-// The words of --open-with (split at white space); empty for the desktop's default opener.
+// The words of --open-with (split as a shell splits them, as `press` does); empty for the
+// desktop's default opener.
 // Throws UsageError when the option was given but holds no program.
 std::vector<std::string> openWithWords(const WindowOptions& window);
 

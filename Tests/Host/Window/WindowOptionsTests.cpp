@@ -55,8 +55,11 @@ TEST(WindowOptions, RefuseAnEmptyOpener) {
   blank.openWith = "  ";
   EXPECT_THROW(openWithWords(blank), UsageError);
   WindowOptions given;
-  given.openWith = "gio  open";
-  EXPECT_EQ(openWithWords(given), (std::vector<std::string>{"gio", "open"}));
+  given.openWith = "gio  open 'a b'";
+  EXPECT_EQ(openWithWords(given), (std::vector<std::string>{"gio", "open", "a b"}));
+  WindowOptions unclosed;
+  unclosed.openWith = "gio 'open";
+  EXPECT_THROW(openWithWords(unclosed), UsageError);
   EXPECT_TRUE(openWithWords(WindowOptions{}).empty());
 }
 
