@@ -15,5 +15,6 @@ void addRenderCommand(CLI::App& program, CommandRegistry& registry);
 void addTreeCommand(CLI::App& program, CommandRegistry& registry);
 void addCheckCommand(CLI::App& program, CommandRegistry& registry);
 void addWatchCommand(CLI::App& program, CommandRegistry& registry);
+void addWindowCommand(CLI::App& program, CommandRegistry& registry);
 
 }  // namespace host

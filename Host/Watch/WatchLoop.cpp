@@ -12,9 +12,9 @@
 #include <string>
 #include <system_error>
 
-#include "App/Widget/Views/Layouts.hpp"
 #include "Host/HostBundle.hpp"
 #include "Host/Watch/WatchFolder.hpp"
+#include "Host/Watch/ScheduledTimeline.hpp"
 #include "Host/Watch/WatchLog.hpp"
 #include "Host/Watch/WatchSchedule.hpp"
 #include "Host/Watch/WatchSignals.hpp"
@@ -59,10 +59,6 @@ int waitMilliseconds(const std::optional<Action>& next, fnd::Date now, double sp
   const double real = (next->due - now).count() / speed;
   if (!(real > 0)) return 0;
   return static_cast<int>(std::min(std::ceil(real * 1000), double{longestWaitMilliseconds}));
-}
-
-bool dimmedAt(const pellora::Entry& e, fnd::Date at) {
-  return e.snapshot && (at - e.snapshot->updated).count() > pellora::staleAfterSeconds;
 }
 
 class Loop {
@@ -154,16 +150,7 @@ class Loop {
     wk::Timeline<wk::AnyEntry> timeline = widget_.provider().timeline(context);
     const fnd::Date at = fnd::Clock::now();
 
-    std::vector<ScheduledEntry> scheduled;
-    for (const wk::AnyEntry& any : timeline.entries) {
-      const pellora::Entry& e = entryOf(any);
-      ScheduledEntry s{e.date, std::nullopt};
-      if (e.snapshot) {
-        s.changesAfter = e.snapshot->updated + fnd::Seconds{pellora::staleAfterSeconds};
-      }
-      scheduled.push_back(s);
-    }
-    schedule_.replace(std::move(scheduled), timeline.policy, at);
+    schedule_.replace(scheduledEntries(timeline.entries), timeline.policy, at);
     entries_ = std::move(timeline.entries);
     firstOfTimeline_ = true;
 
@@ -190,7 +177,7 @@ class Loop {
     record.date = e.date;
     record.snapshot = e.snapshot.has_value();
     record.percent = e.percent;
-    record.dimmed = dimmedAt(e, at);
+    record.dimmed = dimmedAt(any, at);
 
     std::error_code ec;
     fs::create_directories(settings_.output, ec);  // in case it was removed meanwhile

@@ -56,13 +56,15 @@ ControlTileGeometry controlTileGeometry() {
 }
 
 DisplayList controlTileDisplayList(const ControlTile& tile, ui::ColorScheme scheme,
-                                   const layout::Measurer& measurer) {
+                                   const layout::Measurer& measurer, bool withBackdrop) {
   const ControlTileGeometry g = controlTileGeometry();
   const bool on = tile.isOn.value_or(false);
   DisplayList list;
 
   // 1. Desktop, then the tile in the tone of a widget's background.
-  list.fill(Shape::rectangle({0, 0, g.canvas.width, g.canvas.height}), Paint::solid(backdrop(scheme)));
+  if (withBackdrop) {
+    list.fill(Shape::rectangle({0, 0, g.canvas.width, g.canvas.height}), Paint::solid(backdrop(scheme)));
+  }
   list.fill(Shape::rounded(g.tile, tileCornerRadius, CornerStyle::continuous),
             containerBackground(ui::ShapeStyle(ui::Color::fill(ui::Level::tertiary)), scheme, g.tile));
 

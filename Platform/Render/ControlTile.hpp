@@ -39,8 +39,9 @@ struct ControlTileGeometry {
 ControlTileGeometry controlTileGeometry();
 
 // The tile's drawing, its texts measured with `measurer` (the renderer's own for pictures).
+// Without the backdrop, nothing is painted around the rounded tile.
 DisplayList controlTileDisplayList(const ControlTile& tile, ui::ColorScheme scheme,
-                                   const layout::Measurer& measurer);
+                                   const layout::Measurer& measurer, bool withBackdrop = true);
 
 // The tile drawn with Pango's measuring: the file's bytes, or the file written atomically.
 std::string renderControlTile(const ControlTile& tile, const ControlTileRendering& rendering);

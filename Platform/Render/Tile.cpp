@@ -47,8 +47,18 @@ DisplayList drawTile(const Tile& tile, const DisplayList& content) {
   Shape outside = Shape::fromPath(std::move(corners));
   outside.evenOdd = true;
 
-  const Paint around = Paint::solid(backdrop(tile.scheme));
   DisplayList list;
+  if (tile.style.transparentBackdrop) {
+    // Nothing to paint over the corners: the background takes the rounded shape itself, and
+    // the content, which the margins keep well inside the corners' curves, is cut to the
+    // square as usual (a curved clip would make Cairo cut every long path against it).
+    list.fill(shape, containerBackground(background, tile.scheme, t));
+    list.pushClip(Shape::rectangle(t));
+    list.append(content, c.x, c.y);
+    list.popClip();
+    return list;
+  }
+  const Paint around = Paint::solid(backdrop(tile.scheme));
   list.fill(Shape::rectangle({0, 0, canvas.width, canvas.height}), around);
   list.fill(Shape::rectangle(t), containerBackground(background, tile.scheme, t));
   list.pushClip(Shape::rectangle(t));

@@ -16,6 +16,9 @@ struct TileStyle {
   double cornerRadius = 20;    // continuous corners
   double contentMargin = 16;   // between the tile's edge and its content, on every side
   double backdropMargin = 20;  // of desktop around the tile
+  // No desktop is painted: what lies outside the rounded tile stays transparent, for a
+  // surface that shows what is behind it (a window on a compositing desktop).
+  bool transparentBackdrop = false;
 };
 
 struct Tile {

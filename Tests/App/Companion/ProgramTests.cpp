@@ -123,17 +123,23 @@ TEST_F(ProgramTest, StatusShowsTheDriverAndAFullCharge) {
 }
 
 // pellora://open without a window command: the widget drawn once and handed to xdg-open (here a
-// stand-in that notes what it was given).
+// stand-in that notes what it was given). The widget program stands in as an older one, whose
+// help lists no window command.
 TEST_F(ProgramTest, OpenDrawsTheWidgetAndOpensThePicture) {
   addLaptop("Discharging", 64, 75, 80, false);
   const auto bin = root() / "bin";
   const auto opened = root() / "opened";
   writeText(bin / "xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > '" + opened.string() + "'\n");
   std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+  writeText(bin / "older-widgets",
+            std::string("#!/bin/sh\nif [ \"$1\" = --help ]; then '") + PELLORA_WIDGETS_PROGRAM +
+                "' --help | grep -v '^  window '; exit 0; fi\nexec '" + PELLORA_WIDGETS_PROGRAM +
+                "' \"$@\"\n");
+  std::filesystem::permissions(bin / "older-widgets", std::filesystem::perms::owner_all);
   const char* path = std::getenv("PATH");
   const ProgramRun r = runWith(pellora({"--now", "2025-12-09T10:00:00Z", "handle", "pellora://open"}),
                                {{"PATH", bin.string() + ":" + (path ? path : "/usr/bin:/bin")},
-                                {"PELLORA_WIDGETS", PELLORA_WIDGETS_PROGRAM}});
+                                {"PELLORA_WIDGETS", (bin / "older-widgets").string()}});
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string picture = readText(opened);
   EXPECT_EQ(picture, (root() / "state/pellora-window.png").string());

@@ -1,0 +1,35 @@
+#pragma once
+// What the window tells a program that runs it with --json: one compact JSON object per line on
+// stdout, written whole and flushed, for each event:
+//   {"event":"shown","family":"small","scale":2,"frames":{"widget":{"x":0,"y":0,"width":340,…},…}}
+//   {"event":"drawn","date":1765274400,"percent":72,"stale":false}
+//   {"event":"pressed","control":"full","url":"pellora://full"}
+//   {"event":"stop","why":"SIGTERM"}
+// Without --json nothing is written.
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "Host/Window/WindowLayout.hpp"
+#include "Platform/Foundation/Date.hpp"
+
+namespace host::window {
+
+class WindowEvents {
+ public:
+  WindowEvents(std::ostream& out, bool enabled) : out_(out), enabled_(enabled) {}
+
+  // Frames in window pixels: the layout's points times `scale`.
+  void shown(std::string_view family, double scale, const WindowLayout& layout);
+  void drawn(fnd::Date date, std::int64_t percent, bool stale);
+  void pressed(std::string_view control, const std::string& url);
+  void stop(const std::string& why);
+
+ private:
+  void write(const std::string& line);
+  std::ostream& out_;
+  bool enabled_;
+};
+
+}  // namespace host::window

@@ -1,0 +1,169 @@
+// pellora-widgets-window: the window of `pellora-widgets window`, a program of its own so that
+// only it loads the desktop toolkit. It takes the same arguments as that command (global
+// options and the window's own), parses them with the same definitions, and shows the widget
+// until it is closed or sent SIGINT, SIGTERM or SIGHUP.
+#include <CLI/CLI.hpp>
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Host/Command.hpp"
+#include "Host/HelpFormatter.hpp"
+#include "Host/HostOptions.hpp"
+#include "Host/UsageMessage.hpp"
+#include "Host/PictureOptions.hpp"
+#include "Host/Watch/WatchSignals.hpp"
+#include "Host/Window/WidgetWindow.hpp"
+#include "Host/Window/WindowOptions.hpp"
+#include "Host/Window/WindowState.hpp"
+#include "PelloraShared/UserDatabase.hpp"
+#include "Platform/Foundation/Clock.hpp"
+
+namespace {
+
+constexpr int exitUsage = 2;
+constexpr int exitFailure = 1;
+const char* const programName = "pellora-widgets";
+
+void printError(const std::string& message) {
+  std::cout.flush();
+  std::cerr << programName << ": " << message << '\n';
+}
+
+// The display GTK would open, in words for the error when it cannot.
+std::string displayTrouble() {
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* x11 = std::getenv("DISPLAY");
+  if ((wayland == nullptr || *wayland == '\0') && (x11 == nullptr || *x11 == '\0')) {
+    return "neither WAYLAND_DISPLAY nor DISPLAY is set";
+  }
+  std::string tried;
+  if (wayland != nullptr && *wayland != '\0') tried = "WAYLAND_DISPLAY=" + std::string(wayland);
+  if (x11 != nullptr && *x11 != '\0') {
+    tried += (tried.empty() ? "" : ", ") + std::string("DISPLAY=") + x11;
+  }
+  return tried + " does not answer";
+}
+
+struct StopSignal {
+  int number;
+  host::window::WidgetWindow* window;
+};
+
+gboolean onStopSignal(gpointer data) {
+  const auto* stop = static_cast<StopSignal*>(data);
+  stop->window->close(host::watch::signalName(stop->number));
+  return G_SOURCE_CONTINUE;
+}
+
+// The options as the window takes them; the clock runs from --now at real speed.
+host::window::WindowSettings settingsFor(const host::GlobalOptions& global,
+                                         const host::WindowOptions& options) {
+  host::window::WindowSettings s;
+  s.stateFile = host::window::windowStateFile(pellora::homeDirectory());
+  s.remembered = host::window::loadWindowState(s.stateFile);
+  const std::string family = options.family.value_or(s.remembered.family.value_or("small"));
+  s.family = *host::familyNamed(family);
+  if (options.family) s.remembered.family = *options.family;
+  s.placeholder = options.placeholder;
+  s.controls = options.controls;
+  s.above = options.above.value_or(false);
+  if (options.appearance) {
+    s.scheme = *options.appearance == "dark" ? ui::ColorScheme::dark : ui::ColorScheme::light;
+  }
+  s.scale = options.scale;
+  s.openWith = host::openWithWords(options);
+  (void)global;
+  return s;
+}
+
+int run(const host::GlobalOptions& global, const host::WindowOptions& options) {
+  host::window::WindowSettings settings = settingsFor(global, options);
+  fnd::Clock::useSystem();
+  if (global.now) fnd::Clock::setSimulated(*global.now, 1);
+
+  // Signals that the caller set to be ignored stay ignored (a program started with nohup keeps
+  // running when its terminal goes away).
+  const int stopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+  bool ignored[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    struct sigaction previous {};
+    ignored[i] = sigaction(stopSignals[i], nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN;
+  }
+
+  g_set_prgname(programName);
+  // How GDK is to draw, unless the user says otherwise; for this program's start only, so
+  // that URL handlers it runs later see the user's own environment.
+  //  - Frames drawn in the program's memory and sent to the display once, rather than drawn
+  //    by the X server piece by piece: text and paths cost the server several times what
+  //    Cairo's image drawing costs.
+  //  - No OpenGL: the window never uses it, and probing it loads the GL driver (with Mesa's
+  //    software renderer, 50 MB of resident memory).
+  const std::pair<const char*, const char*> gdkChoices[] = {{"GDK_RENDERING", "image"},
+                                                            {"GDK_GL", "disable"}};
+  std::vector<const char*> chosenHere;
+  for (const auto& [name, value] : gdkChoices) {
+    if (std::getenv(name) != nullptr) continue;
+    g_setenv(name, value, TRUE);
+    chosenHere.push_back(name);
+  }
+  const bool opened = gtk_init_check(nullptr, nullptr);
+  for (const char* name : chosenHere) g_unsetenv(name);
+  if (!opened) throw std::runtime_error("cannot open a display: " + displayTrouble());
+  gdk_set_program_class(programName);  // after GTK's start, which sets its own
+
+  host::window::WindowEvents events(std::cout, global.json);
+  host::window::WidgetWindow window(std::move(settings), events);
+  StopSignal stops[3];
+  for (int i = 0; i < 3; ++i) {
+    stops[i] = {stopSignals[i], &window};
+    if (!ignored[i]) g_unix_signal_add(stopSignals[i], &onStopSignal, &stops[i]);
+  }
+  window.show();
+  gtk_main();
+  std::cout.flush();
+  return std::cout ? 0 : exitFailure;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Without a session bus the accessibility bridge only warns that it found none.
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) setenv("NO_AT_BRIDGE", "1", 0);
+
+  CLI::App program{"Shows the Pellora battery widget on the desktop.", programName};
+  program.formatter(std::make_shared<host::HelpFormatter>(host::helpWidth()));
+  program.require_subcommand(1);
+  program.fallthrough();
+  host::GlobalOptions global;
+  host::addGlobalOptions(program, global);
+  host::WindowOptions options;
+  host::addWindowOptions(*program.add_subcommand(host::windowCommandName, "The widget's window"),
+                         options);
+  try {
+    program.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) return program.exit(e);
+    printError(host::usageMessage(program, e));
+    return exitUsage;
+  }
+  try {
+    host::apply(global);
+    return run(global, options);
+  } catch (const host::UsageError& e) {
+    printError(e.what());
+    return exitUsage;
+  } catch (const std::exception& e) {
+    printError(e.what());
+    return exitFailure;
+  }
+}

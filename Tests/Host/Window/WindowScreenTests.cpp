@@ -1,0 +1,349 @@
+// The window end to end on a private Xvfb screen: it appears with its size and hints, shows
+// the pixels that `render` draws, follows the snapshot file, works its controls, and stops
+// cleanly on signals.
+#include <signal.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "ScreenSupport.hpp"
+#include "Tests/Host/ProgramRun.hpp"
+
+namespace windowtest {
+namespace {
+namespace fs = std::filesystem;
+
+// Screen pixels and the renderer's PNG differ only where text is laid down on another kind of
+// surface (about 0.01 here).
+constexpr double samePictureDifference = 0.5;
+// Another percent and level bar in a medium tile change about 2.
+constexpr double changedPictureDifference = 2 * samePictureDifference;
+
+struct TileSize {
+  const char* family;
+  int width, height;  // points
+};
+constexpr TileSize tileSizes[] = {{"small", 170, 170}, {"medium", 364, 170}, {"large", 364, 382}};
+
+class WindowScreenTest : public hosttest::HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    ASSERT_FALSE(screen_.display().empty());
+  }
+
+  // pellora-widgets at the test's home and clock, --json, the window with `args`.
+  std::unique_ptr<WindowProcess> start(const std::vector<std::string>& args, bool ignoreTerm = false) {
+    std::vector<std::string> all{"--home", home(), "--now", "2025-12-09T10:00:00Z", "--json", "window"};
+    all.insert(all.end(), args.begin(), args.end());
+    return std::make_unique<WindowProcess>(all, screen_.display(), scratch(), ignoreTerm);
+  }
+
+  std::map<std::string, std::string> onScreen() const { return {{"DISPLAY", screen_.display()}}; }
+
+  // The window's X id, once it is mapped.
+  std::string windowId() const {
+    const auto until = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < until) {
+      const ToolRun r =
+          runTool({"xdotool", "search", "--onlyvisible", "--classname", "pellora-widgets"}, onScreen());
+      if (r.status == 0 && !r.out.empty()) return r.out.substr(0, r.out.find('\n'));
+      std::this_thread::sleep_for(50ms);
+    }
+    ADD_FAILURE() << "no window with the class name pellora-widgets appeared";
+    return {};
+  }
+
+  Image capture(const std::string& id) const {
+    const ToolRun r = runTool({"xwd", "-silent", "-id", id}, onScreen());
+    EXPECT_EQ(r.status, 0) << r.err;
+    return readXwd(r.out);
+  }
+
+  // What `render` draws for the same entry: its tile, without the backdrop margin.
+  Image rendered(const std::string& family, const std::string& appearance, const std::string& home,
+                 int scale = 1) const {
+    const fs::path file = scratch() / ("render-" + family + "-" + appearance + ".png");
+    const hosttest::Outcome r =
+        hosttest::run({"--home", home, "--now", "2025-12-09T10:00:00Z", "render", "--family", family,
+                       "--appearance", appearance, "--scale", std::to_string(scale), "-o", file.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const Image whole = readPng(file);
+    const TileSize* size = nullptr;
+    for (const TileSize& t : tileSizes) {
+      if (family == t.family) size = &t;
+    }
+    return crop(whole, 20 * scale, 20 * scale, size->width * scale, size->height * scale);
+  }
+
+  static bool drawnWithPercent(const Event& e, const std::string& percent) {
+    return e.event == "drawn" && e.fields.at("percent") == percent;
+  }
+
+  XvfbServer screen_;
+};
+
+// The window's size is the family's times the scale; its hints make it a desktop widget.
+struct Appearing {
+  const char* family;
+  int scale;
+  const char* stacking;        // --below or --above
+  const char* expectedState;   // in _NET_WM_STATE
+  const char* forbiddenState;
+};
+
+class WindowAppears : public WindowScreenTest, public ::testing::WithParamInterface<Appearing> {};
+
+TEST_P(WindowAppears, WithTheFamilysSizeAndTheDesktopHints) {
+  const Appearing c = GetParam();
+  auto window = start({"--placeholder", "--family", c.family, "--scale", std::to_string(c.scale),
+                       c.stacking});
+  const std::string id = windowId();
+  ASSERT_FALSE(id.empty()) << window->errors();
+  const TileSize* size = nullptr;
+  for (const TileSize& t : tileSizes) {
+    if (std::string(c.family) == t.family) size = &t;
+  }
+
+  const ToolRun geometry = runTool({"xdotool", "getwindowgeometry", id}, onScreen());
+  EXPECT_NE(geometry.out.find("Geometry: " + std::to_string(size->width * c.scale) + "x" +
+                              std::to_string(size->height * c.scale)),
+            std::string::npos)
+      << geometry.out;
+
+  const ToolRun props = runTool({"xprop", "-id", id, "_NET_WM_STATE", "_NET_WM_NAME", "WM_CLASS"}, onScreen());
+  EXPECT_NE(props.out.find(c.expectedState), std::string::npos) << props.out;
+  EXPECT_EQ(props.out.find(c.forbiddenState), std::string::npos) << props.out;
+  for (const char* state : {"_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
+    EXPECT_NE(props.out.find(state), std::string::npos) << props.out;
+  }
+  EXPECT_NE(props.out.find("_NET_WM_NAME(UTF8_STRING) = \"Pellora\""), std::string::npos) << props.out;
+  EXPECT_NE(props.out.find("WM_CLASS(STRING) = \"pellora-widgets\", \"pellora-widgets\""), std::string::npos)
+      << props.out;
+
+  const auto shown = window->waitFor([](const Event& e) { return e.event == "shown"; });
+  ASSERT_TRUE(shown) << window->errors();
+  EXPECT_EQ(shown->fields.at("family"), c.family);
+  EXPECT_EQ(shown->fields.at("scale"), std::to_string(c.scale));
+  const std::vector<double> expected{0, 0, double(size->width * c.scale), double(size->height * c.scale)};
+  EXPECT_EQ(shown->frames.at("widget"), expected);
+  EXPECT_EQ(shown->frames.count("limit"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FamiliesScalesAndStacking, WindowAppears,
+    ::testing::Values(Appearing{"small", 1, "--below", "_NET_WM_STATE_BELOW", "_NET_WM_STATE_ABOVE"},
+                      Appearing{"medium", 2, "--above", "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_BELOW"},
+                      Appearing{"large", 1, "--below", "_NET_WM_STATE_BELOW", "_NET_WM_STATE_ABOVE"}));
+
+// The tile on screen is the picture `render` draws of the same entry.
+struct Picture {
+  const char* family;
+  const char* appearance;
+};
+
+class WindowPixels : public WindowScreenTest, public ::testing::WithParamInterface<Picture> {};
+
+TEST_P(WindowPixels, MatchRender) {
+  const Picture c = GetParam();
+  save(snapshot(72, 80, 0));
+  auto window = start({"--family", c.family, "--appearance", c.appearance, "--scale", "1"});
+  ASSERT_TRUE(window->waitFor([](const Event& e) { return drawnWithPercent(e, "72"); })) << window->errors();
+  const std::string id = windowId();
+  const Image shot = capture(id);
+  const Image expected = rendered(c.family, c.appearance, home());
+  ASSERT_TRUE(shot.valid());
+  EXPECT_LT(meanDifference(shot, expected), samePictureDifference);
+}
+
+INSTANTIATE_TEST_SUITE_P(FamiliesAndAppearances, WindowPixels,
+                         ::testing::Values(Picture{"small", "light"}, Picture{"small", "dark"},
+                                           Picture{"medium", "light"}, Picture{"medium", "dark"},
+                                           Picture{"large", "light"}, Picture{"large", "dark"}));
+
+TEST_F(WindowScreenTest, FollowsTheSnapshotFileAndShowsTheEmptyStateWhenItGoes) {
+  save(snapshot(72, 80, 0));
+  auto window = start({"--family", "medium", "--appearance", "light", "--scale", "1"});
+  ASSERT_TRUE(window->waitFor([](const Event& e) { return drawnWithPercent(e, "72"); })) << window->errors();
+  const std::string id = windowId();
+  const Image before = capture(id);
+
+  // Written beside, renamed over: as the companion application replaces it.
+  save(snapshot(41, 80, 0));
+  ASSERT_TRUE(window->waitFor([](const Event& e) { return drawnWithPercent(e, "41"); }))
+      << window->errors();
+  const Image after = capture(id);
+  EXPECT_GT(meanDifference(before, after), changedPictureDifference);
+  EXPECT_LT(meanDifference(after, rendered("medium", "light", home())), samePictureDifference);
+
+  fs::remove(fs::path(home()) / "Library/Application Support/Pellora/Widget/snapshot.json");
+  const auto empty = window->waitFor([](const Event& e) { return drawnWithPercent(e, "0"); });
+  ASSERT_TRUE(empty) << window->errors();
+  EXPECT_EQ(empty->fields.at("stale"), "false");
+  const fs::path emptyHome = scratch() / "empty-home";
+  fs::create_directories(emptyHome);
+  EXPECT_LT(meanDifference(capture(id), rendered("medium", "light", emptyHome.string())),
+            samePictureDifference);
+}
+
+TEST_F(WindowScreenTest, DimsTheSnapshotOnceItIsTwoHoursOld) {
+  // Two hours old five real seconds in: the first frame comes well before.
+  save(snapshot(72, 80, 7200 - 5));
+  auto window = start({"--appearance", "light", "--scale", "1"});
+  const auto fresh = window->waitFor([](const Event& e) { return e.event == "drawn"; });
+  ASSERT_TRUE(fresh) << window->errors();
+  EXPECT_EQ(fresh->fields.at("stale"), "false");
+  const std::string id = windowId();
+  const Image before = capture(id);
+  const auto stale = window->waitFor(
+      [](const Event& e) { return e.event == "drawn" && e.fields.at("stale") == "true"; });
+  ASSERT_TRUE(stale) << window->errors();
+  EXPECT_EQ(stale->fields.at("date"), fresh->fields.at("date"));  // the same entry, dimmed
+  EXPECT_GT(meanDifference(before, capture(id)), changedPictureDifference);
+}
+
+TEST_F(WindowScreenTest, AClickOnEachControlOpensItsURL) {
+  save(snapshot(72, 80, 600));  // a limit below 100: the toggle shows on
+  const fs::path recorder = scratch() / "recorder";
+  const fs::path received = scratch() / "received";
+  {
+    std::ofstream script(recorder);
+    script << "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" << received.string() << "'\n";
+  }
+  fs::permissions(recorder, fs::perms::owner_all);
+  auto window = start({"--controls", "--appearance", "light", "--scale", "2", "--open-with",
+                       recorder.string() + " --from-window"});
+  const auto shown = window->waitFor([](const Event& e) { return e.event == "shown"; });
+  ASSERT_TRUE(shown) << window->errors();
+  const std::string id = windowId();
+
+  struct Click {
+    const char* control;
+    const char* url;
+  };
+  const Click clicks[] = {{"limit", "pellora://limit/off"}, {"full", "pellora://full"},
+                          {"open", "pellora://open"}};
+  std::size_t seen = window->events().size();
+  std::string expectedLines;
+  for (const Click& click : clicks) {
+    SCOPED_TRACE(click.control);
+    ASSERT_EQ(shown->frames.count(click.control), 1u) << shown->text;
+    const std::vector<double>& f = shown->frames.at(click.control);
+    const ToolRun r = runTool({"xdotool", "mousemove", "--window", id, std::to_string(int(f[0] + f[2] / 2)),
+                               std::to_string(int(f[1] + f[3] / 2)), "click", "1"},
+                              onScreen());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto pressed = window->waitFor([&](const Event& e) { return e.event == "pressed"; }, 20s, seen);
+    ASSERT_TRUE(pressed) << window->errors();
+    EXPECT_EQ(pressed->fields.at("control"), click.control);
+    EXPECT_EQ(pressed->fields.at("url"), click.url);
+    seen = window->events().size();
+    expectedLines += std::string("--from-window ") + click.url + "\n";
+    // The handler runs beside the window: wait for its line.
+    const auto until = std::chrono::steady_clock::now() + 20s;
+    std::string got;
+    while (std::chrono::steady_clock::now() < until) {
+      std::ifstream in(received);
+      std::stringstream s;
+      s << in.rdbuf();
+      got = s.str();
+      if (got == expectedLines) break;
+      std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_EQ(got, expectedLines);
+  }
+  // A click beside the controls opens nothing.
+  runTool({"xdotool", "mousemove", "--window", id, "2", std::to_string(int(shown->frames.at("limit")[1] - 4)),
+           "click", "1"},
+          onScreen());
+  window->signal(SIGTERM);
+  EXPECT_EQ(window->wait(), 0);
+  std::size_t presses = 0;
+  for (const Event& e : window->events()) presses += e.event == "pressed";
+  EXPECT_EQ(presses, std::size(clicks));
+}
+
+class WindowStops : public WindowScreenTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WindowStops, OnTheSignalWithExitZeroAndAStopEvent) {
+  auto window = start({"--placeholder"});
+  ASSERT_TRUE(window->waitFor([](const Event& e) { return e.event == "drawn"; })) << window->errors();
+  window->signal(GetParam());
+  EXPECT_EQ(window->wait(), 0);
+  const std::vector<Event> events = window->events();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().event, "stop");
+  EXPECT_EQ(events.back().fields.at("why"), std::string(sigabbrev_np(GetParam())).insert(0, "SIG"));
+  EXPECT_EQ(window->errors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(StopSignals, WindowStops, ::testing::Values(SIGTERM, SIGINT, SIGHUP));
+
+TEST_F(WindowScreenTest, KeepsAnInheritedIgnoreOfSigterm) {
+  auto window = start({"--placeholder"}, /*ignoreTerm=*/true);
+  ASSERT_TRUE(window->waitFor([](const Event& e) { return e.event == "drawn"; })) << window->errors();
+  window->signal(SIGTERM);
+  window->signal(SIGINT);  // signals are delivered in order: SIGTERM was seen first
+  EXPECT_EQ(window->wait(), 0);
+  const std::vector<Event> events = window->events();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().fields.at("why"), "SIGINT");
+}
+
+TEST_F(WindowScreenTest, IdleItUsesNoCpu) {
+  save(snapshot(72, 80, 600));
+  auto window = start({"--controls"});
+  ASSERT_TRUE(window->waitFor([](const Event& e) { return e.event == "drawn"; })) << window->errors();
+  std::this_thread::sleep_for(500ms);  // let the first frame's work end
+  const long before = cpuTicks(window->pid());
+  std::this_thread::sleep_for(3s);
+  EXPECT_EQ(cpuTicks(window->pid()), before);
+}
+
+TEST_F(WindowScreenTest, WithoutADisplayItSaysSoInOneLine) {
+  const ToolRun r = runTool({PELLORA_WIDGETS_PROGRAM, "--home", home(), "window", "--placeholder"},
+                            {{"XDG_STATE_HOME", scratch().string()}}, {"DISPLAY", "WAYLAND_DISPLAY"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.rfind("pellora-widgets: cannot open a display: ", 0), 0u) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_EQ(r.out, "");
+}
+
+TEST_F(WindowScreenTest, RemembersWhereItWasMovedAndItsFamily) {
+  auto window = start({"--placeholder", "--family", "large"});
+  const std::string id = windowId();
+  ASSERT_FALSE(id.empty());
+  ASSERT_TRUE(window->waitFor([](const Event& e) { return e.event == "drawn"; }));
+  ASSERT_EQ(runTool({"xdotool", "windowmove", id, "123", "77"}, onScreen()).status, 0);
+  const fs::path state = scratch() / "state/pellora/window.json";
+  const auto until = std::chrono::steady_clock::now() + 20s;
+  while (!fs::exists(state) && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(20ms);
+  window->signal(SIGTERM);
+  EXPECT_EQ(window->wait(), 0);
+  std::ifstream in(state);
+  std::stringstream s;
+  s << in.rdbuf();
+  EXPECT_EQ(s.str(), "{\"x\":123,\"y\":77,\"family\":\"large\"}\n");
+
+  // Started again without --family: the large tile, where it was left.
+  auto again = start({"--placeholder"});
+  const auto shown = again->waitFor([](const Event& e) { return e.event == "shown"; });
+  ASSERT_TRUE(shown) << again->errors();
+  EXPECT_EQ(shown->fields.at("family"), "large");
+  const std::string id2 = windowId();
+  ToolRun geometry;
+  const auto placed = std::chrono::steady_clock::now() + 20s;
+  do {
+    geometry = runTool({"xdotool", "getwindowgeometry", id2}, onScreen());
+  } while (geometry.out.find("Position: 123,77") == std::string::npos &&
+           std::chrono::steady_clock::now() < placed);
+  EXPECT_NE(geometry.out.find("Position: 123,77"), std::string::npos) << geometry.out;
+}
+
+}  // namespace
+}  // namespace windowtest
