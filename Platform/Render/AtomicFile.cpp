@@ -20,7 +20,12 @@ namespace {
 
 void writeFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
   const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-  std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  // Appended piece by piece: GCC 12 takes "." + std::string&& (an insert at the front) for an
+  // overlapping copy (-Wrestrict).
+  std::string name = ".";
+  name += target.filename().native();
+  name += ".XXXXXX";
+  std::string temp = (folder / name).string();
   const int fd = mkstemp(temp.data());
   if (fd < 0) fail("cannot create a temporary file beside " + target.string(), errno);
   auto abandon = [&](const std::string& what, int error) {
