@@ -10,7 +10,7 @@ namespace render {
 namespace {
 
 // Cell visits allowed per cell of the starting grid before the cells grow.
-constexpr double visitsPerCell = 8;
+constexpr double visitsPerCell = 4;
 // The most cells a grid may have, and along one side: a plot drawn at a huge scale starts with
 // larger cells.
 constexpr double maxCells = 1 << 22;
@@ -184,7 +184,8 @@ SeriesCoverage coverSeries(const std::vector<ui::Point>& points, const ui::Rect&
   for (Key k : segments) {
     const int x0 = unpack(k, 0), x1 = unpack(k, 2);
     const double ax = x0 + 0.5, ay = unpack(k, 1) + 0.5, bx = x1 + 0.5, by = unpack(k, 3) + 0.5;
-    auto yAt = [&](double x) { return bx > ax ? ay + (by - ay) * (x - ax) / (bx - ax) : ay; };
+    const double slope = bx > ax ? (by - ay) / (bx - ax) : 0;
+    auto yAt = [&](double x) { return ay + slope * (x - ax); };
     const int from = std::max(0, int(std::ceil(ax - h - 0.5))), to = std::min(g.columns - 1, int(std::floor(bx + h - 0.5)));
     for (int c = from; c <= to; ++c) {
       const double y0 = yAt(std::clamp(double(c), ax, bx)), y1 = yAt(std::clamp(c + 1.0, ax, bx));
