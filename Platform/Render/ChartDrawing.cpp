@@ -50,7 +50,9 @@ struct SeriesPlan {
   bool tangled = false;  // crosses the plot back and forth: drawn as covered cells
 };
 
-// A series crossing the plot's width more often than this is drawn as covered cells.
+// A series of more steps than this that crosses the plot's width more often than this is drawn
+// as covered cells.
+constexpr std::size_t tangledSteps = 64;
 constexpr double tangledCrossings = 8;
 
 SeriesPlan planSeries(const std::vector<ui::Point>& series, const Mapping& map, double pixelsPerPoint) {
@@ -64,10 +66,12 @@ SeriesPlan planSeries(const std::vector<ui::Point>& series, const Mapping& map, 
   if (double(plan.points.size()) > columns) {
     plan.points = decimate(plan.points, map.plot.minX(), 1 / pixelsPerPoint);
     plan.thinned = true;
-    // Thinning merges only consecutive points of a column; a series whose times go back and
-    // forth keeps its points, and its path would cross itself at every step.
-    plan.tangled = columnTravel(plan.points, map.plot.minX(), 1 / pixelsPerPoint) > tangledCrossings * columns;
   }
+  // Thinning merges only consecutive points of a column: a series whose times go back and forth
+  // keeps its points, and its path crosses itself at every step, at a cost that grows with the
+  // square of its steps. Past a few dozen such steps it is drawn as the cells it covers.
+  plan.tangled = plan.points.size() > tangledSteps &&
+                 columnTravel(plan.points, map.plot.minX(), 1 / pixelsPerPoint) > tangledCrossings * columns;
   return plan;
 }
 
