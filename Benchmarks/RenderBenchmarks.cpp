@@ -1,7 +1,8 @@
 // Rendering the battery widget: each family in each format; the whole render (view tree,
 // layout, drawing and PNG encoding) against encoding the same pixels to PNG alone, the floor of
 // any PNG render; and the large widget with a day of 100 000 history points against the usual
-// 48. Every render starts from the snapshot, as the host's render command does.
+// 48, and the same day with its samples in an order that runs back and forth across it. Every
+// render starts from the snapshot, as the host's render command does.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <zlib.h>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "App/Widget/Entry.hpp"
 #include "App/Widget/PelloraWidget.hpp"
@@ -229,5 +231,25 @@ void BM_RenderIcons(benchmark::State& state) {
   run(state, snapshot, WidgetFamily::systemLarge, render::Format::png);
 }
 BENCHMARK(BM_RenderIcons)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+// The same day with its samples alternating between the two ends: the first, the last, the
+// second, the last but one, … Every step of the line crosses most of the chart.
+pellora::WidgetSnapshot alternatingDay(int points) {
+  pellora::WidgetSnapshot s = dayOfHistory(points);
+  const auto& sorted = *s.history;
+  std::vector<pellora::WidgetSnapshot::Point> alternating;
+  alternating.reserve(sorted.size());
+  for (std::size_t lo = 0, hi = sorted.size(); lo < hi;) {
+    alternating.push_back(sorted[lo++]);
+    if (lo < hi) alternating.push_back(sorted[--hi]);
+  }
+  s.history = std::move(alternating);
+  return s;
+}
+
+// BM_RenderHistoryAlternating/N: the large widget to PNG with N history points in that order.
+void BM_RenderHistoryAlternating(benchmark::State& state) {
+  run(state, alternatingDay(int(state.range(0))), WidgetFamily::systemLarge, render::Format::png);
+}
+BENCHMARK(BM_RenderHistoryAlternating)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

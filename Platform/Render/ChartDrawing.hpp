@@ -56,7 +56,9 @@ struct ChartPlot {
 ui::Rect plotRect(const ChartPlot& plot, const ui::Rect& frame, const layout::Measurer& measurer);
 
 // The chart's commands for `frame`. Series longer than the plot's pixel columns (at
-// `pixelsPerPoint`) are thinned first, keeping each column's extremes.
+// `pixelsPerPoint`) are thinned first, keeping each column's extremes; a series that runs back
+// and forth across the plot is drawn as the pixel cells its ink covers. The area, the line and
+// the rules are cut to the plot grown by half the line's width.
 DisplayList drawChart(const ChartPlot& plot, const ui::Rect& frame, const layout::Measurer& measurer,
                       double pixelsPerPoint = 2);
 

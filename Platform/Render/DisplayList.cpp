@@ -38,15 +38,34 @@ const char* alignmentName(layout::TextAlignment a) {
 
 }  // namespace
 
+// Each command is made in its place in the list. A temporary Command moved in costs one more
+// move of the command, and GCC 12 cannot see which alternative such a temporary holds: it took
+// every other alternative's members for uninitialized reads (-Wmaybe-uninitialized).
 DisplayList& DisplayList::add(Command command) { commands_.push_back(std::move(command)); return *this; }
-DisplayList& DisplayList::fill(Shape shape, Paint paint) { return add(FillCommand{std::move(shape), std::move(paint)}); }
-DisplayList& DisplayList::stroke(Shape shape, Paint paint, StrokeStyle style) {
-  return add(StrokeCommand{std::move(shape), std::move(paint), std::move(style)});
+DisplayList& DisplayList::fill(Shape shape, Paint paint) {
+  commands_.emplace_back(std::in_place_type<FillCommand>, FillCommand{std::move(shape), std::move(paint)});
+  return *this;
 }
-DisplayList& DisplayList::pushOpacity(double opacity) { return add(PushOpacityCommand{opacity}); }
-DisplayList& DisplayList::popOpacity() { return add(PopOpacityCommand{}); }
-DisplayList& DisplayList::pushClip(Shape shape) { return add(PushClipCommand{std::move(shape)}); }
-DisplayList& DisplayList::popClip() { return add(PopClipCommand{}); }
+DisplayList& DisplayList::stroke(Shape shape, Paint paint, StrokeStyle style) {
+  commands_.emplace_back(std::in_place_type<StrokeCommand>, StrokeCommand{std::move(shape), std::move(paint), std::move(style)});
+  return *this;
+}
+DisplayList& DisplayList::pushOpacity(double opacity) {
+  commands_.emplace_back(std::in_place_type<PushOpacityCommand>, PushOpacityCommand{opacity});
+  return *this;
+}
+DisplayList& DisplayList::popOpacity() {
+  commands_.emplace_back(std::in_place_type<PopOpacityCommand>);
+  return *this;
+}
+DisplayList& DisplayList::pushClip(Shape shape) {
+  commands_.emplace_back(std::in_place_type<PushClipCommand>, PushClipCommand{std::move(shape)});
+  return *this;
+}
+DisplayList& DisplayList::popClip() {
+  commands_.emplace_back(std::in_place_type<PopClipCommand>);
+  return *this;
+}
 
 DisplayList& DisplayList::append(const DisplayList& other, double dx, double dy) {
   for (const auto& c : other.commands_) commands_.push_back(translated(c, dx, dy));

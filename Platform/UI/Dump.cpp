@@ -67,8 +67,18 @@ std::string lengthText(const Json* v) {
 }
 
 std::string rectText(const Json& r) {
-  return "(" + lengthText(r.find("x")) + ", " + lengthText(r.find("y")) + ", " + lengthText(r.find("width")) + "x" +
-         lengthText(r.find("height")) + ")";
+  // Appended in order: GCC 12 takes "(" + std::string&& (an insert at the front) for an
+  // overlapping copy (-Wrestrict).
+  std::string text = "(";
+  text += lengthText(r.find("x"));
+  text += ", ";
+  text += lengthText(r.find("y"));
+  text += ", ";
+  text += lengthText(r.find("width"));
+  text += 'x';
+  text += lengthText(r.find("height"));
+  text += ')';
+  return text;
 }
 
 void writeText(std::string& out, const Json& node, int depth) {

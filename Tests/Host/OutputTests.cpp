@@ -29,7 +29,8 @@ class OutputTest : public hosttest::HostTest {
     std::vector<std::string> result;
     for (dom::element item : items.get_array()) {
       result.emplace_back(std::string_view(item["type"]).substr(0, 1));
-      result.back() += " " + std::string(std::string_view(item["kind"]));
+      result.back() += ' ';
+      result.back() += std::string_view(item["kind"]);
     }
     return result;
   }

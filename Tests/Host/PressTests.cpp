@@ -59,8 +59,9 @@ TEST_F(PressTest, OpensTheIntentsURLWithTheGivenHandler) {
       {{"full"}, rec + " --flag  $HOME ;", {"--flag", "$HOME", ";", "pellora://full"}},
       {{"full"}, rec + " 'two words' \"say \\\"hi\\\"\" back\\ slash", {"two words", "say \"hi\"", "back slash", "pellora://full"}},
       {{"full"}, rec + " '' \"*\" ~", {"", "*", "~", "pellora://full"}},
-      {{"open"}, "'" + recorder_.string() + "' --x", {"--x", "pellora://open"}},
-      {{"open"}, "\"" + recorder_.string() + "\"", {"pellora://open"}},
+      // Appended, not prepended: GCC 12 takes "'" + std::string&& for an overlapping copy.
+      {{"open"}, std::string("'").append(recorder_.string()).append("' --x"), {"--x", "pellora://open"}},
+      {{"open"}, std::string("\"").append(recorder_.string()).append("\""), {"pellora://open"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.handler);

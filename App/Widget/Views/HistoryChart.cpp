@@ -19,17 +19,15 @@ charts::StrokeStyle stroke(double width, std::vector<double> dash) {
 }
 
 charts::ChartContent sample(const WidgetSnapshot::Point& point) {
+  // The same styles for every point, made once: a history may hold many thousands of points.
+  static const ShapeStyle fade = ShapeStyle::linear(
+      LinearGradient{{Color::green().withOpacity(0.35), Color::green().withOpacity(0.02)}, UnitPoint::top(), UnitPoint::bottom()});
+  static const charts::StrokeStyle line = stroke(1.5, {});
   const auto x = PlottableValue::value("Time", point.t);
   const auto y = PlottableValue::value("%", static_cast<double>(point.p));
   return charts::ChartContent::joined(
-      charts::AreaMark(x, y)
-          .foregroundStyle(ShapeStyle::linear(LinearGradient{
-              {Color::green().withOpacity(0.35), Color::green().withOpacity(0.02)}, UnitPoint::top(), UnitPoint::bottom()}))
-          .interpolationMethod(curve),
-      charts::LineMark(x, y)
-          .foregroundStyle(Color::green())
-          .lineStyle(stroke(1.5, {}))
-          .interpolationMethod(curve));
+      charts::AreaMark(x, y).foregroundStyle(fade).interpolationMethod(curve),
+      charts::LineMark(x, y).foregroundStyle(Color::green()).lineStyle(line).interpolationMethod(curve));
 }
 
 }  // namespace

@@ -31,7 +31,9 @@ TEST(SameContent, Table) {
       {"temperature 30.4 vs 30.6", [](WidgetSnapshot& s) { s.temperature = 30.4; }, [](WidgetSnapshot& s) { s.temperature = 30.6; }, false},
       {"temperature vs absent", [](WidgetSnapshot& s) { s.temperature.reset(); }, [](WidgetSnapshot&) {}, false},
       {"percent", [](WidgetSnapshot& s) { s.percent = 71; }, [](WidgetSnapshot&) {}, false},
-      {"status", [](WidgetSnapshot& s) { s.status = "x"; }, [](WidgetSnapshot&) {}, false},
+      // A whole string moved in: assigning the literal makes GCC 12 see an overlapping copy in
+      // std::string's replace (-Wrestrict).
+      {"status", [](WidgetSnapshot& s) { s.status = std::string("x"); }, [](WidgetSnapshot&) {}, false},
       {"health exact", [](WidgetSnapshot& s) { s.health = 0.9401; }, [](WidgetSnapshot&) {}, false},
       {"app order", [](WidgetSnapshot& s) { std::swap(s.topApps[0], s.topApps[1]); }, [](WidgetSnapshot&) {}, false},
       {"app icon", [](WidgetSnapshot& s) { s.topApps[0].icon = "a.png"; }, [](WidgetSnapshot&) {}, false},

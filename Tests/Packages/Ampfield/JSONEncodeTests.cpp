@@ -61,7 +61,9 @@ TEST(Encode, RefusesValuesJSONCannotCarry) {
       [](WidgetSnapshot& s) { s.updated = pellora::dateFromSeconds(std::nan("")); },
       [](WidgetSnapshot& s) { (*s.history)[3].t = pellora::dateFromSeconds(INFINITY); },
       [](WidgetSnapshot& s) { s.status = "\xff broken"; },
-      [](WidgetSnapshot& s) { s.topApps[0].icon = "\xc3"; },
+      // A whole string moved in: assigning the literal to the engaged optional makes GCC 12 see
+      // an overlapping copy in std::string's replace (-Wrestrict).
+      [](WidgetSnapshot& s) { s.topApps[0].icon = std::string("\xc3"); },
   };
   for (const Change change : changes) {
     WidgetSnapshot s = WidgetSnapshot::placeholder();

@@ -156,14 +156,14 @@ TEST(DrawTree, AChartViewDrawsItsSeriesRuleAndLabels) {
     else if (std::holds_alternative<PushClipCommand>(c)) kinds.push_back("clip");
     else if (std::holds_alternative<PopClipCommand>(c)) kinds.push_back("unclip");
   }
-  // Three grid lines, the area, the line, the rule over them, then 6 AM and 12 PM.
-  const std::vector<std::string> expected{"stroke", "stroke", "stroke", "clip", "gradient", "stroke", "unclip",
-                                          "dashed", "text 6\u202FAM", "text 12\u202FPM"};
+  // Three grid lines; the area, the line and the rule over them in one clip; then 6 AM and 12 PM.
+  const std::vector<std::string> expected{"stroke", "stroke", "stroke", "clip", "gradient", "stroke", "dashed",
+                                          "unclip", "text 6\u202FAM", "text 12\u202FPM"};
   EXPECT_EQ(kinds, expected) << list;
   const auto& lineStroke = std::get<StrokeCommand>(list.commands()[5]);
   EXPECT_EQ(lineStroke.paint, Paint::solid(resolve(Color::green(), ColorScheme::light)));
   EXPECT_EQ(lineStroke.style.width, 1.5);
-  const auto& rule = std::get<StrokeCommand>(list.commands()[7]);
+  const auto& rule = std::get<StrokeCommand>(list.commands()[6]);
   EXPECT_EQ(rule.paint, Paint::solid(resolve(Color::secondary(), ColorScheme::light)));
   EXPECT_EQ(rule.style.dash, (std::vector<double>{3, 3}));
   const auto& area = std::get<FillCommand>(list.commands()[4]);
