@@ -9,7 +9,7 @@
 
 #include "Host/Output.hpp"
 #include "Host/PictureOptions.hpp"
-#include "Platform/Render/AtomicFile.hpp"
+#include "Platform/Foundation/FileWriter.hpp"
 
 namespace host::window {
 namespace fs = std::filesystem;
@@ -77,7 +77,7 @@ void saveWindowState(const WindowState& state, const fs::path& file) {
   if (state.family) w.key("family").string(*state.family);
   w.endObject();
   fs::create_directories(file.parent_path());
-  render::writeFileAtomically(file, w.text() + "\n");
+  fnd::writeFile(file, w.text() + "\n");
 }
 
 }  // namespace host::window
