@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "App/Widget/PelloraControls.hpp"
+#include "Host/FaceCheck.hpp"
 #include "Host/HostBundle.hpp"
 #include "Platform/Foundation/SystemVersion.hpp"
 
@@ -17,6 +18,7 @@ std::string controlKind(std::string_view name) {
 }
 
 render::ControlTile controlTile(std::string_view name, std::optional<bool> state) {
+  warnOfMissingFaces();
   const std::string kind = controlKind(name);
   const std::optional<wk::StaticControlConfiguration> control = offeredControl(kind);
   if (!control) {

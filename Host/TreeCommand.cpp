@@ -18,6 +18,7 @@
 #include "Platform/Layout/LayoutDump.hpp"
 #include "Platform/Render/PangoMeasurer.hpp"
 #include "Platform/UI/Dump.hpp"
+#include "Platform/UI/Node.hpp"
 
 namespace host {
 namespace {
@@ -47,6 +48,18 @@ std::optional<ui::Size> parseSize(std::string_view text) {
   return ui::Size{*w, *h};
 }
 
+// The sizes of the laid-out geometry readers, in the order a depth-first walk meets them.
+void collectReaderSizes(const layout::LayoutNode& node, std::vector<ui::Size>& sizes) {
+  if (ui::nodeAs<ui::GeometryReaderNode>(node.view)) sizes.push_back(node.frame.size());
+  for (const auto& child : node.children) collectReaderSizes(child, sizes);
+}
+
+std::vector<ui::Size> geometryReaderSizes(const layout::LayoutNode& tree) {
+  std::vector<ui::Size> sizes;
+  collectReaderSizes(tree, sizes);
+  return sizes;
+}
+
 void run(const TreeArguments& args, const GlobalOptions& options) {
   const render::WidgetRendering rendering = widgetRendering(
       *familyNamed(args.family), colorScheme(args.picture), render::Format::png, args.picture.scale);
@@ -58,7 +71,10 @@ void run(const TreeArguments& args, const GlobalOptions& options) {
     out = options.json ? layout::dumpJSON(tree).serialize() : layout::dumpText(tree);
   } else {
     ui::DumpOptions dump;
-    dump.geometrySize = args.size.value_or(contentRectangle(rendering).size());
+    // Geometry readers show what they build at the sizes that layout gives each of them,
+    // unless a size is asked for.
+    if (args.size) dump.geometrySize = *args.size;
+    else dump.geometrySizes = geometryReaderSizes(layoutInPicture(view, rendering, render::PangoMeasurer{}));
     dump.environment = rootEnvironment(rendering);
     out = options.json ? ui::dumpJSON(view, dump).serialize() : ui::dumpText(view, dump);
   }
@@ -86,8 +102,8 @@ void addTreeCommand(CLI::App& program, CommandRegistry& registry) {
   tree->add_option_function<std::string>(
           "--size",
           [args](const std::string& text) { args->size = parseSize(text); },
-          "The size at which geometry readers are evaluated, in points (default: the family's "
-          "content size, such as 138x138 for small)")
+          "The size at which every geometry reader is evaluated, in points (default: the "
+          "size that layout gives each reader)")
       ->type_name("WxH")
       ->check(CLI::Validator(
           [](std::string& text) -> std::string {

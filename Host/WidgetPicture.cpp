@@ -1,5 +1,6 @@
 #include "Host/WidgetPicture.hpp"
 
+#include "Host/FaceCheck.hpp"
 #include "Host/HostBundle.hpp"
 
 namespace host {
@@ -25,6 +26,7 @@ ui::View widgetView(const wk::AnyEntry& entry) { return batteryWidget().content(
 
 render::WidgetRendering widgetRendering(wk::WidgetFamily family, ui::ColorScheme scheme,
                                         render::Format format, double scale) {
+  warnOfMissingFaces();
   render::WidgetRendering r;
   r.family = family;
   r.scheme = scheme;

@@ -43,6 +43,13 @@ std::string familyName(const TextFont& font) {
   return "Inter";
 }
 
+double lineHeight(const TextFont& font) {
+  // Inter's own line box is 1.21 em, looser than the text styles are set: the tiles stack up
+  // to eight caption lines with fixed spacings between them, and at 1.21 em the fullest large
+  // tile would run past its content area. 1.12 em still keeps descenders clear of the next line.
+  return font.family == FontFamily::text ? 1.12 : 0;
+}
+
 std::string describe(const TextFont& font) {
   const char* role = "text";
   switch (font.family) {

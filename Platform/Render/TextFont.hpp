@@ -22,6 +22,9 @@ int weightValue(ui::Weight weight);
 // The installed family that draws a face (for Pango's font description).
 std::string familyName(const TextFont& font);
 
+// The height of the face's lines as a multiple of its point size, or 0 for the face's own.
+double lineHeight(const TextFont& font);
+
 std::string describe(const TextFont& font);
 
 }  // namespace render

@@ -10,21 +10,32 @@ namespace ui {
 
 namespace {
 
-Json dumpNode(const View& view, Environment env, const DumpOptions& options);
+// One walk of the tree: the options, and how many geometry readers it has met.
+struct Walk {
+  const DumpOptions& options;
+  std::size_t readersMet = 0;
 
-Json dumpChildren(const std::vector<View>& children, const Environment& env, const DumpOptions& options) {
+  Size nextReaderSize() {
+    const std::size_t i = readersMet++;
+    return i < options.geometrySizes.size() ? options.geometrySizes[i] : options.geometrySize;
+  }
+};
+
+Json dumpNode(const View& view, Environment env, Walk& walk);
+
+Json dumpChildren(const std::vector<View>& children, const Environment& env, Walk& walk) {
   Json out = Json::Array{};
-  for (const auto& child : children) out.push(dumpNode(child, env, options));
+  for (const auto& child : children) out.push(dumpNode(child, env, walk));
   return out;
 }
 
-Json dumpNode(const View& view, Environment env, const DumpOptions& options) {
+Json dumpNode(const View& view, Environment env, Walk& walk) {
   // 1. Modifiers from the outside in, each seeing the environment that reaches it.
   Json::Array modifiers;
   View current = view;
   while (const auto* modified = nodeAs<ModifiedNode>(current)) {
     modifiers.push_back(describeModifier(
-        modified->modifier, [&](const View& carried) { return dumpNode(carried, env, options); }));
+        modified->modifier, [&](const View& carried) { return dumpNode(carried, env, walk); }));
     applyToEnvironment(modified->modifier, env);
     current = modified->content;
   }
@@ -37,19 +48,20 @@ Json dumpNode(const View& view, Environment env, const DumpOptions& options) {
   // 3. Children, with geometry and environment readers evaluated.
   Json children = Json::Array{};
   const Node& node = current.node();
-  if (const auto* n = std::get_if<HStackNode>(&node.kind)) children = dumpChildren(n->children, env, options);
-  else if (const auto* n = std::get_if<VStackNode>(&node.kind)) children = dumpChildren(n->children, env, options);
-  else if (const auto* n = std::get_if<ZStackNode>(&node.kind)) children = dumpChildren(n->children, env, options);
-  else if (const auto* n = std::get_if<GroupNode>(&node.kind)) children = dumpChildren(n->children, env, options);
+  if (const auto* n = std::get_if<HStackNode>(&node.kind)) children = dumpChildren(n->children, env, walk);
+  else if (const auto* n = std::get_if<VStackNode>(&node.kind)) children = dumpChildren(n->children, env, walk);
+  else if (const auto* n = std::get_if<ZStackNode>(&node.kind)) children = dumpChildren(n->children, env, walk);
+  else if (const auto* n = std::get_if<GroupNode>(&node.kind)) children = dumpChildren(n->children, env, walk);
   else if (const auto* n = std::get_if<ForEachNode>(&node.kind)) {
-    for (const auto& e : n->elements) children.push(dumpNode(e.view, env, options));
+    for (const auto& e : n->elements) children.push(dumpNode(e.view, env, walk));
   } else if (const auto* n = std::get_if<ComponentNode>(&node.kind)) {
-    children.push(dumpNode(n->body, env, options));
+    children.push(dumpNode(n->body, env, walk));
   } else if (const auto* n = std::get_if<GeometryReaderNode>(&node.kind)) {
-    out.set("size", Json::object({{"width", options.geometrySize.width}, {"height", options.geometrySize.height}}));
-    if (n->content) children.push(dumpNode(n->content(GeometryProxy{options.geometrySize}), env, options));
+    const Size size = walk.nextReaderSize();
+    out.set("size", Json::object({{"width", size.width}, {"height", size.height}}));
+    if (n->content) children.push(dumpNode(n->content(GeometryProxy{size}), env, walk));
   } else if (const auto* n = std::get_if<EnvironmentReaderNode>(&node.kind)) {
-    if (n->content) children.push(dumpNode(n->content(env), env, options));
+    if (n->content) children.push(dumpNode(n->content(env), env, walk));
   }
   out.set("children", std::move(children));
   return out;
@@ -119,7 +131,8 @@ void writeText(std::string& out, const Json& node, int depth) {
 }  // namespace
 
 Json dumpJSON(const View& view, const DumpOptions& options) {
-  return dumpNode(view, options.environment, options);
+  Walk walk{options};
+  return dumpNode(view, options.environment, walk);
 }
 
 std::string dumpText(const View& view, const DumpOptions& options) {

@@ -5,6 +5,7 @@
 //   {"type":"Text","text":"On battery","verbatim":true,
 //    "modifiers":[{"name":"font","font":"caption.semibold"}],"children":[]}
 #include <string>
+#include <vector>
 
 #include "Platform/UI/Environment.hpp"
 #include "Platform/UI/Json.hpp"
@@ -13,7 +14,10 @@
 namespace ui {
 
 struct DumpOptions {
-  // Geometry readers are evaluated at this size (layout would offer them their own).
+  // The sizes layout gave the tree's geometry readers, in the order a depth-first walk meets
+  // them (backgrounds before the content they are behind); each reader is evaluated at its own.
+  std::vector<Size> geometrySizes;
+  // The size for readers beyond those: all of them when no sizes are given.
   Size geometrySize{0, 0};
   // The environment at the root; environment readers and typed keys read from it.
   Environment environment;

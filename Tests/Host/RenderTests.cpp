@@ -250,6 +250,32 @@ TEST_F(RenderTest, AllFamiliesFailingHalfwayListWhatWasWritten) {
   }
 }
 
+// Without the widget's own fonts the picture would come out in some other face with its
+// symbols lost: render still draws, and says so in one line. With them it says nothing.
+TEST_F(RenderTest, MissingFontsAreNamedInOneLine) {
+  const fs::path fonts = scratch() / "fonts";
+  fs::create_directories(fonts / "none");
+  {
+    std::ofstream config(fonts / "fonts.conf");
+    config << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << (fonts / "none").string()
+           << "</dir><cachedir>" << (fonts / "cache").string() << "</cachedir></fontconfig>\n";
+  }
+  const std::string picture = (scratch() / "bare.png").string();
+  hosttest::RunOptions bare;
+  bare.environment = {"FONTCONFIG_FILE=" + (fonts / "fonts.conf").string()};
+  const hosttest::Outcome r = hosttest::run(
+      {"--home", home(), "--now", "2025-12-09T10:00:00Z", "render", "--placeholder", "-o", picture}, bare);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(lineCount(r.err), 1) << r.err;
+  for (const char* family : {"Inter", "Quicksand", "Material Icons"})
+    EXPECT_NE(r.err.find(family), std::string::npos) << r.err;
+  EXPECT_TRUE(fs::exists(picture));
+
+  const hosttest::Outcome installed = runAtHome({"render", "--placeholder", "-o", picture});
+  EXPECT_EQ(installed.status, 0);
+  EXPECT_EQ(installed.err, "");
+}
+
 TEST_F(RenderTest, HelpOfTheDrawingCommandsHasExamples) {
   for (const char* command : {"render", "tree", "check", "demo"}) {
     SCOPED_TRACE(command);

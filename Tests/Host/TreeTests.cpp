@@ -193,27 +193,28 @@ TEST_F(TreeTest, EntriesOfTheTimelineAndThoseItDoesNotHave) {
   EXPECT_EQ(empty.err, "pellora-widgets: --entry 1: the timeline has 1 entry (0)\n");
 }
 
-TEST_F(TreeTest, GeometryReadersAreEvaluatedAtTheGivenSize) {
-  struct Case {
-    std::vector<std::string> args;
-    double width, height;
-  };
-  const Case cases[] = {
-      {{"--placeholder"}, 138, 138},
-      {{"--placeholder", "--family", "large"}, 332, 350},
-      {{"--placeholder", "--size", "200x10.5"}, 200, 10.5},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.width);
+// Without --layout each geometry reader shows what it builds at the size layout gives it, so
+// the plain dump never contradicts the laid-out one; --size puts every reader at one size.
+TEST_F(TreeTest, GeometryReadersAreEvaluatedAtTheirLaidOutSizes) {
+  const auto readerSizes = [&](const std::vector<std::string>& args, const char* sizeKey) {
     std::vector<Frame> sizes;
-    walk(tree(c.args), std::nullopt, [&](dom::element n, std::optional<dom::element>) {
-      if (std::string_view(n["type"]) == "GeometryReader") {
-        sizes.push_back({0, 0, double(n["size"]["width"]), double(n["size"]["height"])});
-      }
+    walk(tree(args), std::nullopt, [&](dom::element n, std::optional<dom::element>) {
+      if (std::string_view(n["type"]) == "GeometryReader")
+        sizes.push_back({0, 0, double(n[sizeKey]["width"]), double(n[sizeKey]["height"])});
     });
-    ASSERT_FALSE(sizes.empty());
-    for (const Frame& s : sizes) EXPECT_EQ(s, (Frame{0, 0, c.width, c.height}));
+    return sizes;
+  };
+  for (const char* family : {"small", "medium", "large"}) {
+    SCOPED_TRACE(family);
+    const std::vector<Frame> plain = readerSizes({"--placeholder", "--family", family}, "size");
+    const std::vector<Frame> laidOut = readerSizes({"--placeholder", "--family", family, "--layout"}, "frame");
+    ASSERT_FALSE(plain.empty());
+    EXPECT_EQ(plain, laidOut);
+    // The level bar's reader is the bar itself: 6 points high, never the content's height.
+    EXPECT_DOUBLE_EQ(plain.front().height, 6);
   }
+  for (const Frame& s : readerSizes({"--placeholder", "--size", "200x10.5"}, "size"))
+    EXPECT_EQ(s, (Frame{0, 0, 200, 10.5}));
   for (const char* bad : {"200", "x10", "200x", "-1x5", "wide x tall"}) {
     const hosttest::Outcome r = runAtHome({"tree", "--size", bad});
     EXPECT_EQ(r.status, 2) << bad;
@@ -292,6 +293,84 @@ TEST_P(TreeLayout, FramesAreInPointsOfTheRenderedPicture) {
     ++inked;
   });
   EXPECT_GT(inked, 5);
+}
+
+// The fullest states each layout allows, laid out with the fonts render uses: the content
+// never runs past its area, and the statistics row always ends at its bottom edge; the medium
+// layout's right-hand column takes all the width beside the small column.
+TEST_F(TreeTest, TheFullestStatesFitTheirTile) {
+  const auto apps = [](int count, double watts) {
+    std::vector<WidgetSnapshot::App> list;
+    for (int i = 0; i < count; ++i) list.push_back({.name = "Application " + std::to_string(i + 1), .watts = watts / (i + 1)});
+    return list;
+  };
+  struct Case {
+    const char* name;
+    const char* family;
+    std::function<void(WidgetSnapshot&)> change;
+  };
+  const Case cases[] = {
+      {"insight, four rows and the charger's line", "large", [&](WidgetSnapshot& s) {
+         s.mode = WidgetSnapshot::Mode::charging;
+         s.minutesLeft = 95;
+         s.adapterWatts = 96;
+         s.insight = "Application 1 is using a lot of power";
+         s.topApps = apps(5, 9.5);
+       }},
+      {"no insight and five rows", "large", [&](WidgetSnapshot& s) { s.topApps = apps(5, 9.5); }},
+      {"the longest watts texts", "large", [&](WidgetSnapshot& s) {
+         s.mode = WidgetSnapshot::Mode::held;
+         s.watts = 1.8446744073709552e19;
+         s.adapterWatts = 1.8446744073709552e19;
+         s.insight = "A line break\nin the advice";
+         s.topApps = apps(5, 1.8446744073709552e19);
+         s.topApps[0].name = "Line1\nLine2";
+       }},
+      {"the longest time line", "large", [&](WidgetSnapshot& s) {
+         s.mode = WidgetSnapshot::Mode::charging;
+         s.minutesLeft = 9223372036854775807;
+         s.adapterWatts = 1.8446744073709552e19;
+         s.insight = "";
+         s.topApps = apps(4, 12);
+       }},
+      {"three rows and long watts", "medium", [&](WidgetSnapshot& s) { s.topApps = apps(5, 1.8446744073709552e19); }},
+      {"no applications", "medium", [](WidgetSnapshot& s) { s.topApps.clear(); }},
+      {"the longest texts", "small", [](WidgetSnapshot& s) {
+         s.mode = WidgetSnapshot::Mode::charging;
+         s.minutesLeft = 9223372036854775807;
+         s.watts = 1.8446744073709552e19;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    save(withChanges(c.change));
+    const Frame content = std::string(c.family) == "small" ? Frame{36, 36, 138, 138}
+                          : std::string(c.family) == "medium" ? Frame{36, 36, 332, 138}
+                                                              : Frame{36, 36, 332, 350};
+    std::optional<Frame> stats, column;
+    std::optional<Frame> view;
+    walk(tree({"--layout", "--family", c.family}), std::nullopt, [&](dom::element n, std::optional<dom::element> parent) {
+      const std::string_view type = n["type"];
+      // The outermost layout view (the medium layout holds a small one).
+      if (!view && (type == "SmallView" || type == "MediumView" || type == "LargeView")) view = frameOf(n);
+      if (type == "StatsRow") {
+        stats = frameOf(n);
+        // The right-hand column of the medium layout: the stack around the statistics row.
+        if (parent) column = frameOf(*parent);
+      }
+    });
+    ASSERT_TRUE(view);
+    EXPECT_LE(view->y + view->height, content.y + content.height + 1e-6) << "the content's height " << view->height;
+    if (std::string(c.family) != "small") {
+      ASSERT_TRUE(stats);
+      EXPECT_NEAR(stats->y + stats->height, content.y + content.height, 1e-6);
+    }
+    if (std::string(c.family) == "medium") {
+      ASSERT_TRUE(column);
+      EXPECT_NEAR(column->x, content.x + 128 + 16, 1e-6);
+      EXPECT_NEAR(column->width, content.width - 128 - 16, 1e-6);
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, TreeLayout,

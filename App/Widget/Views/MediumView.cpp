@@ -19,7 +19,10 @@ View MediumView::body() const {
                                View(AppRows{s.topApps, 3}),
                                Spacer(0),
                                View(StatsRow{s}),
-                           }),
+                           })
+                        // The right-hand column takes all the width the left column and the
+                        // spacing leave, whatever its rows need.
+                        .frame(FlexibleFrame{.maxWidth = infinity, .alignment = Alignment::leading()}),
                 });
 }
 

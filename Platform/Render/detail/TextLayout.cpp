@@ -118,20 +118,49 @@ PangoAlignment pangoAlignment(layout::TextAlignment a) {
   return PANGO_ALIGN_LEFT;
 }
 
-// Without a width Pango cannot ellipsize, and its line count is per paragraph: keep the first
-// `limit` paragraphs and end the last one kept with "…".
-bool cutParagraphs(std::string& text, int limit) {
-  std::size_t pos = 0;
-  for (int line = 1; line < limit; ++line) {
-    pos = text.find('\n', pos);
-    if (pos == std::string::npos) return false;
-    ++pos;
+// The byte length of the line break that starts at `pos`, 0 when there is none: a new line, a
+// carriage return (with or without a new line after it), a vertical tab, a form feed, the next
+// line character and the line and paragraph separators. Each ends a line whatever the width.
+std::size_t lineBreakLength(std::string_view text, std::size_t pos) {
+  const auto at = [&](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
+  switch (at(pos)) {
+    case '\n': case '\v': case '\f': return 1;
+    case '\r': return at(pos + 1) == '\n' ? 2 : 1;
+    case 0xC2: return at(pos + 1) == 0x85 ? 2 : 0;                                         // U+0085
+    case 0xE2: return at(pos + 1) == 0x80 && (at(pos + 2) == 0xA8 || at(pos + 2) == 0xA9) ? 3 : 0;  // U+2028/9
+    default: return 0;
   }
-  const std::size_t end = text.find('\n', pos);
-  if (end == std::string::npos) return false;
-  text.erase(end);
-  text += "\u2026";
-  return true;
+}
+
+// Pango's line limit counts lines per paragraph, and without a width it cannot ellipsize at
+// all; so a text with a line limit keeps only its first `limit` lines as its breaks divide it,
+// the last one kept ending with "…" when more followed.
+bool cutAtLineBreaks(std::string& text, int limit) {
+  int lines = 1;
+  for (std::size_t pos = 0; pos < text.size(); ++pos) {
+    const std::size_t length = lineBreakLength(text, pos);
+    if (length == 0) continue;
+    if (lines == limit) {
+      text.erase(pos);
+      text += "\u2026";
+      return true;
+    }
+    ++lines;
+    pos += length - 1;
+  }
+  return false;
+}
+
+// Drops the line breaks and spaces that end `text`.
+void trimLineEnd(std::string& text) {
+  for (;;) {
+    if (!text.empty() && text.back() == ' ') { text.pop_back(); continue; }
+    std::size_t cut = std::string::npos;
+    for (std::size_t n = 1; n <= 3 && n <= text.size(); ++n)
+      if (lineBreakLength(text, text.size() - n) == n) cut = text.size() - n;
+    if (cut == std::string::npos) return;
+    text.erase(cut);
+  }
 }
 
 }  // namespace
@@ -187,6 +216,8 @@ LayoutPtr layoutOf(PangoContext* context, const TextSpec& textSpec, const std::s
   if (textSpec.monospacedDigits && textSpec.font.family == FontFamily::text)
     pango_attr_list_insert(attrs.get(), pango_attr_font_features_new("tnum 1"));
   if (usesDigitShapes(textSpec)) addDigitShapes(attrs.get(), text, font.get());
+  if (const double factor = lineHeight(textSpec.font); factor > 0)
+    pango_attr_list_insert(attrs.get(), pango_attr_line_height_new_absolute(pangoUnits(textSpec.pointSize * factor)));
   pango_layout_set_attributes(l, attrs.get());
 
   if (textSpec.maxWidth) {
@@ -207,9 +238,9 @@ bool fitsLimit(PangoLayout* layout, const TextSpec& textSpec) {
          logical.width <= pangoUnits(std::max(*textSpec.maxWidth, 0.0));
 }
 
-// Pango would give the ellipsis of a text of digit shapes the shape of the digit it replaces,
-// and then cannot make the line shorter; so such texts are cut here instead: the longest start,
-// at a character boundary, that fits the line limit with "…" after it.
+// The longest start of `text`, at a character boundary, that fits the line limit and the width
+// with "…" after it. Texts of digit shapes are always cut here: Pango would give their ellipsis
+// the shape of the digit it replaces, and then cannot make the line shorter.
 BuiltLayout cutWithEllipsis(PangoContext* context, const TextSpec& textSpec, const std::string& text) {
   BuiltLayout built;
   built.layout = layoutOf(context, textSpec, text, false);
@@ -227,7 +258,7 @@ BuiltLayout cutWithEllipsis(PangoContext* context, const TextSpec& textSpec, con
   }
   auto candidate = [&](std::size_t cut) {
     std::string t = text.substr(0, cut);
-    while (!t.empty() && (t.back() == ' ' || t.back() == '\n')) t.pop_back();
+    trimLineEnd(t);
     return t + "\u2026";
   };
   // Between the empty start (just "…") and the whole text, which did not fit.
@@ -249,11 +280,23 @@ BuiltLayout cutWithEllipsis(PangoContext* context, const TextSpec& textSpec, con
 BuiltLayout buildLayout(PangoContext* context, const TextSpec& textSpec) {
   std::string text(textSpec.text);
   bool cut = false;
-  if (textSpec.lineLimit && !textSpec.maxWidth) cut = cutParagraphs(text, std::max(*textSpec.lineLimit, 1));
-  if (usesDigitShapes(textSpec) && textSpec.maxWidth && textSpec.lineLimit) return cutWithEllipsis(context, textSpec, text);
+  const int limit = textSpec.lineLimit ? std::max(*textSpec.lineLimit, 1) : 0;
+  if (limit) cut = cutAtLineBreaks(text, limit);
+  if (usesDigitShapes(textSpec) && textSpec.maxWidth && limit) {
+    BuiltLayout built = cutWithEllipsis(context, textSpec, text);
+    built.truncated = built.truncated || cut;
+    return built;
+  }
 
   BuiltLayout built;
   built.layout = layoutOf(context, textSpec, text, true);
+  // Pango ellipsizes each paragraph at the limit, but several kept paragraphs can still run
+  // past it together: such a text is cut as a whole, at the longest start that fits.
+  if (limit && pango_layout_get_line_count(built.layout.get()) > limit) {
+    built = cutWithEllipsis(context, textSpec, text);
+    built.truncated = true;
+    return built;
+  }
   built.truncated = cut || pango_layout_is_ellipsized(built.layout.get());
   return built;
 }

@@ -2,6 +2,7 @@
 
 #include "PixelProbe.hpp"
 #include "Platform/Render/PangoMeasurer.hpp"
+#include "Platform/Render/detail/TextLayout.hpp"
 
 namespace render {
 namespace {
@@ -75,6 +76,45 @@ TEST_F(Measurer, ALineLimitCutsTheLinesOfWrappedAndOfBrokenText) {
   const auto paragraphs = measure("first\nsecond\nthird", caption, std::nullopt, 2);
   EXPECT_EQ(paragraphs.lineCount, 2);
   EXPECT_TRUE(paragraphs.truncated);
+}
+
+// One line means one line whatever the text holds: every kind of line break in the data is
+// cut at the limit, with or without a width, and the line keeps the height of a plain one.
+TEST_F(Measurer, ALineLimitHoldsAgainstEveryLineBreak) {
+  const double plain = measure("Line1").height;
+  for (const char* separator : {"\n", "\r", "\r\n", "\v", "\f", "\u0085", "\u2028", "\u2029"}) {
+    const std::string text = std::string("Line1") + separator + "Line2" + separator + "Line3";
+    for (const std::optional<double> width : {std::optional<double>(), std::optional<double>(300.0)}) {
+      SCOPED_TRACE(::testing::Message() << "break " << int(static_cast<unsigned char>(separator[0]))
+                                      << (width ? " with a width" : " without a width"));
+      const auto one = measure(text, caption, width, 1);
+      EXPECT_EQ(one.lineCount, 1);
+      EXPECT_DOUBLE_EQ(one.height, plain);
+      EXPECT_TRUE(one.truncated);
+      // (Pango itself breaks no line at a vertical tab, a form feed or U+0085.)
+      const auto two = measure(text, caption, width, 2);
+      EXPECT_LE(two.lineCount, 2);
+      EXPECT_TRUE(two.truncated);
+    }
+  }
+  // Kept lines that wrap are cut as a whole at the limit.
+  const auto wrapped = measure("one two three four\nfive six", caption, 40, 2);
+  EXPECT_EQ(wrapped.lineCount, 2);
+  EXPECT_TRUE(wrapped.truncated);
+  EXPECT_FALSE(measure("Line1\nLine2", caption, std::nullopt, 2).truncated);
+}
+
+// Names in other scripts and emoji are drawn with the glyphs of a fallback face, never with
+// the boxes drawn for a character that no installed face has.
+TEST(Glyphs, OtherScriptsAndEmojiHaveGlyphs) {
+  const detail::ContextPtr context = detail::makeMeasuringContext();
+  for (const char* text : {"微信", "写真", "Family 👩‍👩‍👧", "🔋⚡", "مرحبا", "Привет", "שלום", "Γειά σου"}) {
+    detail::TextSpec spec;
+    spec.text = text;
+    spec.pointSize = 10;
+    const detail::BuiltLayout built = detail::buildLayout(context.get(), spec);
+    EXPECT_EQ(pango_layout_get_unknown_glyphs_count(built.layout.get()), 0) << text;
+  }
 }
 
 TEST_F(Measurer, ScaleShrinksTheFont) {
