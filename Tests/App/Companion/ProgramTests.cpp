@@ -180,11 +180,21 @@ TEST_F(ProgramTest, APressedControlReachesTheCompanionThroughXdgOpen) {
       {"XDG_RUNTIME_DIR", (root() / "xdg/runtime").string()},
       {"BROWSER", std::nullopt},
   };
-  std::string exec;
-  for (const auto& word : pellora({"handle"})) exec += word + " ";
-  writeText(data / "applications/pellora-test.desktop",
-            "[Desktop Entry]\nType=Application\nName=Pellora\nExec=" + exec +
-                "%u\nMimeType=x-scheme-handler/pellora;\nNoDisplay=true\n");
+  // The desktop entry the build generates, registered as it is installed, with its program
+  // (an installed path) replaced by one that runs the built pellora on the test's trees.
+  const auto wrapper = root() / "bin/pellora";
+  std::string run = "#!/bin/sh\nexec";
+  for (const auto& word : pellora({})) run += " '" + word + "'";
+  writeText(wrapper, run + " \"$@\"\n");
+  std::filesystem::permissions(wrapper, std::filesystem::perms::owner_all);
+  std::string entry = readText(PELLORA_DESKTOP_ENTRY);
+  const auto exec = entry.find("\nExec=");
+  ASSERT_NE(exec, std::string::npos) << entry;
+  const auto program = exec + 6, end = entry.find(' ', program);
+  ASSERT_NE(end, std::string::npos) << entry;
+  entry.replace(program, end - program, wrapper.string());
+  EXPECT_NE(entry.find("Exec=" + wrapper.string() + " handle %u\n"), std::string::npos) << entry;
+  writeText(data / "applications/pellora.desktop", entry);
   const ProgramRun registered = runWith({"update-desktop-database", (data / "applications").string()}, desktop);
   ASSERT_EQ(registered.status, 0) << registered.err;
 
