@@ -1,12 +1,16 @@
 // The companion's tick on this machine: a fake laptop battery (the machine may have none), every
 // process of the real /proc, the decision, and a snapshot write when one is due. The process
-// count is reported beside the time.
+// count is reported beside the time. The argument is a number of idle children started before
+// the timing, so that the tick also meets a desktop's few hundred processes on a quiet machine.
 #include <benchmark/benchmark.h>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "App/Companion/Companion.hpp"
 
@@ -48,8 +52,34 @@ class Tree {
   fs::path root_;
 };
 
+// Idle child processes, each asleep in pause() until it is killed; killed and reaped when this
+// ends.
+class IdleChildren {
+ public:
+  explicit IdleChildren(std::int64_t count) {
+    for (std::int64_t i = 0; i < count; ++i) {
+      const pid_t pid = ::fork();
+      if (pid < 0) throw std::runtime_error("fork failed");
+      if (pid == 0) {
+        for (;;) ::pause();
+      }
+      pids_.push_back(pid);
+    }
+  }
+  ~IdleChildren() {
+    for (const pid_t pid : pids_) ::kill(pid, SIGKILL);
+    for (const pid_t pid : pids_) ::waitpid(pid, nullptr, 0);
+  }
+  IdleChildren(const IdleChildren&) = delete;
+  IdleChildren& operator=(const IdleChildren&) = delete;
+
+ private:
+  std::vector<pid_t> pids_;
+};
+
 // A tick every 30 seconds of the clock: most write nothing, the tenth-minute ones write.
 void BM_Tick(benchmark::State& state) {
+  const IdleChildren children(state.range(0));
   Tree tree;
   companion::Companion c = tree.companion();
   double now = 1765274400;
@@ -62,10 +92,11 @@ void BM_Tick(benchmark::State& state) {
   state.counters["processes"] = static_cast<double>(c.processCount());
   state.counters["writes"] = benchmark::Counter(static_cast<double>(writes), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_Tick);
+BENCHMARK(BM_Tick)->ArgName("idleChildren")->Arg(0)->Arg(300);
 
 // Every tick writing its snapshot (as after a command).
 void BM_TickWithWrite(benchmark::State& state) {
+  const IdleChildren children(state.range(0));
   Tree tree;
   companion::Companion c = tree.companion();
   double now = 1765274400;
@@ -75,6 +106,6 @@ void BM_TickWithWrite(benchmark::State& state) {
   }
   state.counters["processes"] = static_cast<double>(c.processCount());
 }
-BENCHMARK(BM_TickWithWrite);
+BENCHMARK(BM_TickWithWrite)->ArgName("idleChildren")->Arg(0)->Arg(300);
 
 }  // namespace

@@ -45,15 +45,15 @@ render::DisplayList tileList(WidgetFamily family) {
                                    rendering, measurer);
 }
 
-void BM_WindowRedraw(benchmark::State& state) {
+// Frames of the window of `family`'s size, each drawn by `draw` (with the context in points).
+template <class Draw>
+void windowFrames(benchmark::State& state, WidgetFamily family, Draw draw) {
   g_setenv("GDK_RENDERING", "image", FALSE);  // as the window program draws its frames
   g_setenv("GDK_GL", "disable", FALSE);
   if (!gtk_init_check(nullptr, nullptr)) {
     state.SkipWithError("no display");
     return;
   }
-  const WidgetFamily family = families[state.range(0)];
-  const render::DisplayList list = tileList(family);
   const ui::Size size = render::tileSize(family);  // no backdrop margin
   const int width = int(std::lround(size.width * scale)), height = int(std::lround(size.height * scale));
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -68,13 +68,25 @@ void BM_WindowRedraw(benchmark::State& state) {
     GdkDrawingContext* frame = gdk_window_begin_draw_frame(surface, region);
     cairo_t* cr = gdk_drawing_context_get_cairo_context(frame);
     cairo_scale(cr, scale, scale);
-    render::drawOnContext(cr, list);
+    draw(cr);
     gdk_window_end_draw_frame(surface, frame);
     gdk_display_sync(gdk_window_get_display(surface));
   }
   cairo_region_destroy(region);
   gtk_widget_destroy(window);
   while (gtk_events_pending()) gtk_main_iteration();
+}
+
+void BM_WindowRedraw(benchmark::State& state) {
+  const WidgetFamily family = families[state.range(0)];
+  const render::DisplayList list = tileList(family);
+  windowFrames(state, family, [&](cairo_t* cr) { render::drawOnContext(cr, list); });
+}
+
+// The same frames with nothing drawn: what GDK's frame itself costs (a new buffer, cleared,
+// sent to the X server, and the wait for it), the part of a redraw that no drawing can save.
+void BM_WindowEmptyFrame(benchmark::State& state) {
+  windowFrames(state, families[state.range(0)], [](cairo_t*) {});
 }
 
 void BM_ImageSurfaceDraw(benchmark::State& state) {
@@ -94,6 +106,7 @@ void BM_ImageSurfaceDraw(benchmark::State& state) {
 }
 
 BENCHMARK(BM_WindowRedraw)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowEmptyFrame)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ImageSurfaceDraw)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -47,6 +47,23 @@ struct Totals {
   bool nowKnown = true, fullKnown = true, designKnown = true;
 };
 
+// The charge in percent: one battery's own capacity; over several, weighted by energy when
+// every battery gives its energy, else the mean of the capacities they give. No value when no
+// battery gives either: a made-up percent would look like a real, empty battery.
+std::optional<std::int64_t> chargePercent(const std::vector<const PowerSupply*>& batteries,
+                                          const Totals& t) {
+  if (batteries.size() == 1 && batteries.front()->capacity) return batteries.front()->capacity;
+  if (t.nowKnown && t.fullKnown) {
+    return std::min<std::int64_t>(std::llround(t.now / t.full * 100.0), 100);
+  }
+  std::int64_t sum = 0, count = 0;
+  for (const PowerSupply* b : batteries) {
+    if (b->capacity) sum += *b->capacity, ++count;
+  }
+  if (count == 0) return std::nullopt;
+  return std::llround(static_cast<double>(sum) / count);
+}
+
 Mode decideMode(const std::vector<const PowerSupply*>& batteries, const BatteryReading& r,
                 bool anyExternal) {
   auto any = [&](const char* status) {
@@ -59,13 +76,15 @@ Mode decideMode(const std::vector<const PowerSupply*>& batteries, const BatteryR
   if (allFull) return Mode::full;
   if (any("Discharging")) return Mode::onBattery;
   if (anyExternal && !r.externalPower) return Mode::onBattery;
-  // Power is connected and the battery does not charge: held at the limit, or drifting
-  // between the start and end thresholds.
+  // Power is connected and the battery does not charge: held at the limit (or kept from
+  // charging), else paused below a limit while the charge drifts — between the thresholds, or
+  // under the start one until the driver starts charging again. Without a limit it is just
+  // not charging, which the widget says for `held` at 100.
   const bool inhibited = std::any_of(batteries.begin(), batteries.end(), [](const PowerSupply* b) {
     return b->chargeBehaviour == "inhibit-charge";
   });
   if (inhibited || r.percent >= r.limit) return Mode::held;
-  if (r.startThreshold && r.percent >= *r.startThreshold) return Mode::sailing;
+  if (r.limit < 100) return Mode::sailing;
   return Mode::held;
 }
 
@@ -93,8 +112,10 @@ std::optional<BatteryReading> readBatteries(const std::vector<PowerSupply>& supp
   if (batteries.empty()) return std::nullopt;
 
   Totals t;
+  // The sum of the batteries' rates; unknown when one of them gives none (a part of the draw
+  // is not the draw).
   double rate = 0;  // µW
-  bool rateKnown = false;
+  bool rateKnown = true;
   for (const PowerSupply* b : batteries) {
     const auto now = energy(*b, b->energyNow, b->chargeNow);
     const auto full = energy(*b, b->energyFull, b->chargeFull);
@@ -105,10 +126,9 @@ std::optional<BatteryReading> readBatteries(const std::vector<PowerSupply>& supp
     t.now += now.value_or(0);
     t.full += full.value_or(0);
     t.design += design.value_or(0);
-    if (const auto w = rateMicrowatts(*b)) {
-      rate += *w;
-      rateKnown = true;
-    }
+    const auto w = rateMicrowatts(*b);
+    rate += w.value_or(0);
+    rateKnown = rateKnown && w.has_value();
     if (b->endThreshold) {
       r.limitBatteries.push_back(b->name);
       if (!r.endThreshold) {
@@ -122,19 +142,9 @@ std::optional<BatteryReading> readBatteries(const std::vector<PowerSupply>& supp
     if (b->temp && !r.temperature) r.temperature = rounded(*b->temp / 10.0, 1);
   }
 
-  // One battery: its own capacity. Several: weighted by energy.
-  if (batteries.size() == 1 && batteries.front()->capacity) {
-    r.percent = *batteries.front()->capacity;
-  } else if (t.nowKnown && t.fullKnown) {
-    r.percent = std::llround(t.now / t.full * 100.0);
-  } else {
-    std::int64_t sum = 0, count = 0;
-    for (const PowerSupply* b : batteries) {
-      if (b->capacity) sum += *b->capacity, ++count;
-    }
-    r.percent = count > 0 ? std::llround(static_cast<double>(sum) / count) : 0;
-  }
-  r.percent = std::clamp<std::int64_t>(r.percent, 0, 100);
+  const auto percent = chargePercent(batteries, t);
+  if (!percent) return std::nullopt;  // no battery says how full it is: no reading
+  r.percent = *percent;
 
   if (rateKnown && rate > 0) r.watts = rounded(rate * microToUnit, 2);
   if (t.fullKnown && t.designKnown) r.health = rounded(t.full / t.design, 2);
@@ -151,6 +161,17 @@ std::optional<BatteryReading> readBatteries(const std::vector<PowerSupply>& supp
     }
   }
   return r;
+}
+
+std::string whyNoReading(const std::vector<PowerSupply>& supplies,
+                         const std::filesystem::path& folder) {
+  std::string names;
+  for (const PowerSupply& s : supplies) {
+    if (s.isSystemBattery()) names += (names.empty() ? "" : ", ") + s.name;
+  }
+  if (names.empty()) return "no battery under " + folder.string();
+  return "no readable battery under " + folder.string() + ": " + names +
+         " gives no charge level";
 }
 
 }  // namespace companion

@@ -2,6 +2,7 @@
 // What the batteries say, summed over every battery of the machine: the values of a snapshot
 // that come from the kernel, and the threshold files behind the charge limit.
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,7 +32,12 @@ struct BatteryReading {
   std::optional<std::int64_t> endThreshold;
 };
 
-// No value when the machine has no battery of its own (none, or only Device-scope ones).
+// No value when the machine has no battery of its own (none, or only Device-scope ones), or
+// when none of its batteries says how full it is (no readable capacity or energy).
 std::optional<BatteryReading> readBatteries(const std::vector<PowerSupply>& supplies);
+
+// Why readBatteries gives no value for these supplies, in one line that names `folder`.
+std::string whyNoReading(const std::vector<PowerSupply>& supplies,
+                         const std::filesystem::path& folder);
 
 }  // namespace companion

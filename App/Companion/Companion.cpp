@@ -51,8 +51,11 @@ void Companion::reloadStateIfReplaced() {
   if (fileStamp(stateFile(paths_.state)) != stateStamp_) reloadState();
 }
 
-std::optional<BatteryReading> Companion::read() const {
-  return readBatteries(readPowerSupplies(paths_.sysfs));
+std::optional<BatteryReading> Companion::read(std::string* whyNot) const {
+  const std::vector<PowerSupply> supplies = readPowerSupplies(paths_.sysfs);
+  auto reading = readBatteries(supplies);
+  if (!reading && whyNot) *whyNot = whyNoReading(supplies, powerSupplyFolder(paths_.sysfs));
+  return reading;
 }
 
 void Companion::persistState(TickOutcome& outcome) {
@@ -141,10 +144,9 @@ TickOutcome Companion::tick(pellora::Date now, bool afterCommand) {
     lock.emplace(paths_.state);
     reloadStateIfReplaced();
   }
-  outcome.reading = read();
+  outcome.reading = read(&outcome.why);
   if (!outcome.reading) {
     sampler_.sample();  // keeps the process times current for when a battery appears
-    outcome.why = "no battery under " + powerSupplyFolder(paths_.sysfs).string();
     return outcome;
   }
   keepThresholds(outcome, now);
@@ -203,13 +205,14 @@ CommandOutcome Companion::carryOut(Command command, pellora::Date now) {
   CommandOutcome outcome;
   const StateLock lock(paths_.state);
   reloadState();
-  const std::optional<BatteryReading> r = read();
+  std::string whyNot;
+  const std::optional<BatteryReading> r = read(&whyNot);
   if (!r && command == Command::open) {
     outcome.done = true;  // the window opens without a battery too
     return outcome;
   }
   if (!r) {
-    outcome.message = "no battery under " + powerSupplyFolder(paths_.sysfs).string();
+    outcome.message = whyNot;
     return outcome;
   }
   adoptDriverLimit(state_, *r, now);

@@ -68,7 +68,8 @@ class Companion {
   std::size_t processCount() const { return sampler_.processCount(); }
 
  private:
-  std::optional<BatteryReading> read() const;
+  // No value when there is no reading; then `whyNot` (when given) gets the one-line reason.
+  std::optional<BatteryReading> read(std::string* whyNot = nullptr) const;
   void keepThresholds(TickOutcome& outcome, pellora::Date now);
   std::vector<pellora::WidgetSnapshot::App> applications(const BatteryReading& r, pellora::Date now);
   void writeIcons(std::vector<pellora::WidgetSnapshot::App>& apps);

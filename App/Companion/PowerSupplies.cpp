@@ -21,6 +21,14 @@ std::optional<std::string> selectedWord(const std::optional<std::string>& line) 
   return line->substr(open + 1, close - open - 1);
 }
 
+// A percentage attribute (capacity, the thresholds): a number outside `lowest`–100 is garbage
+// (an end threshold of 0 would stop all charging; the kernel's range for it starts at 1).
+std::optional<std::int64_t> readPercent(const std::filesystem::path& path, std::int64_t lowest = 0) {
+  const auto value = readInteger(path);
+  if (!value || *value < lowest || *value > 100) return std::nullopt;
+  return value;
+}
+
 }  // namespace
 
 bool PowerSupply::isExternalPower() const {
@@ -47,7 +55,7 @@ std::vector<PowerSupply> readPowerSupplies(const std::filesystem::path& sysfsRoo
     s.online = readInteger(f / "online");
     if (s.isBattery()) {
       s.status = readLine(f / "status");
-      s.capacity = readInteger(f / "capacity");
+      s.capacity = readPercent(f / "capacity");
       s.energyNow = readInteger(f / "energy_now");
       s.energyFull = readInteger(f / "energy_full");
       s.energyFullDesign = readInteger(f / "energy_full_design");
@@ -60,8 +68,8 @@ std::vector<PowerSupply> readPowerSupplies(const std::filesystem::path& sysfsRoo
       s.voltageMinDesign = readInteger(f / "voltage_min_design");
       s.cycleCount = readInteger(f / "cycle_count");
       s.temp = readInteger(f / "temp");
-      s.startThreshold = readInteger(f / "charge_control_start_threshold");
-      s.endThreshold = readInteger(f / "charge_control_end_threshold");
+      s.startThreshold = readPercent(f / "charge_control_start_threshold");
+      s.endThreshold = readPercent(f / "charge_control_end_threshold", 1);
       s.chargeBehaviour = selectedWord(readLine(f / "charge_behaviour"));
     } else {
       s.voltageMax = readInteger(f / "voltage_max");

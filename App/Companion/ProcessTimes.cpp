@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,14 +18,16 @@ constexpr std::uint64_t kernelThreadFlag = 0x00200000;  // PF_KTHREAD
 
 constexpr std::size_t kernelThreadRecheck = 20;
 
-// Reads a small /proc file, relative to the open /proc folder, into `buffer`; the length read,
-// or -1.
-ssize_t readInto(int procFd, const char* path, char* buffer, std::size_t size) {
-  const int fd = ::openat(procFd, path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return -1;
-  const ssize_t n = ::read(fd, buffer, size);
-  ::close(fd);
-  return n;
+// At most this many stat files stay open, and never more than half the descriptors the
+// process may have: the rest are for the snapshot, the icons and the commands' children.
+constexpr std::size_t keptFilesLimit = 1024;
+
+std::size_t keptFilesAllowed() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+    return keptFilesLimit;
+  }
+  return std::min<std::size_t>(keptFilesLimit, limit.rlim_cur / 2);
 }
 
 std::optional<std::uint64_t> number(std::string_view word) {
@@ -148,23 +151,40 @@ std::optional<std::string> applicationUnit(std::string_view cgroupText) {
   return std::nullopt;
 }
 
+StatFile& StatFile::operator=(StatFile&& other) noexcept {
+  if (this != &other) {
+    close();
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+void StatFile::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+ProcessSampler::ProcessSampler(std::filesystem::path procRoot)
+    : proc_(std::move(procRoot)), keptFilesCap_(keptFilesAllowed()) {}
+
 std::vector<GroupUsage> ProcessSampler::sample() {
   std::unordered_map<std::string, GroupUsage> groups;
   std::unordered_map<std::string, std::uint64_t> busiest;  // the largest share of one process
-  std::unordered_map<int, Known> seen;
-  seen.reserve(known_.size() + 16);
   processCount_ = 0;
   DIR* dir = ::opendir(proc_.c_str());
   if (dir == nullptr) {
     known_.clear();
+    keptFiles_ = 0;
     hasPrevious_ = false;
     return {};
   }
   const int procFd = ::dirfd(dir);
   const std::string base = proc_.string() + "/";
+  const std::size_t current = ++samples_;
   // Kernel threads are nobody's application: once known, they are skipped, and looked at again
   // now and then in case their number went to a new process.
-  const bool recheckKernelThreads = samples_++ % kernelThreadRecheck == 0;
+  const bool recheckKernelThreads = current % kernelThreadRecheck == 1;
+  std::size_t kept = keptFiles_;  // of the last sample: some of those may go now
   std::string path;
   char buffer[1024];
   while (const dirent* entry = ::readdir(dir)) {
@@ -172,42 +192,64 @@ std::vector<GroupUsage> ProcessSampler::sample() {
     if (name[0] < '0' || name[0] > '9') continue;
     int pid = 0;
     std::from_chars(name, name + std::strlen(name), pid);
-    if (!recheckKernelThreads) {
-      if (const auto old = known_.find(pid); old != known_.end() && old->second.kernelThread) {
-        seen.emplace(pid, old->second);
-        continue;
+    const auto [slot, added] = known_.try_emplace(pid);
+    Known& known = slot->second;
+    if (!added && known.kernelThread && !recheckKernelThreads) {
+      known.seenIn = current;
+      continue;
+    }
+    // The kept file first: it fails once its process has ended, whether or not its number
+    // went to a new one since, and the path then finds whichever process has the number now.
+    ssize_t n = -1;
+    if (known.stat.isOpen()) {
+      n = ::pread(known.stat.fd(), buffer, sizeof buffer, 0);
+      if (n <= 0) known.stat.close();
+    }
+    if (n <= 0) {
+      path.assign(name).append("/stat");
+      const int fd = ::openat(procFd, path.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) continue;  // the process ended while we looked; dropped below
+      n = ::read(fd, buffer, sizeof buffer);
+      if (n > 0 && kept < keptFilesCap_) {
+        known.stat = StatFile(fd);
+        ++kept;
+      } else {
+        ::close(fd);
       }
     }
-    path.assign(name).append("/stat");
-    const ssize_t n = readInto(procFd, path.c_str(), buffer, sizeof buffer);
-    if (n <= 0) continue;  // the process ended while we looked
+    if (n <= 0) continue;
     const auto stat = parseProcessStat(std::string_view(buffer, static_cast<std::size_t>(n)));
     if (!stat) continue;
+    const bool sameProcess = !added && known.startTime == stat->startTime;
+    known.seenIn = current;
     if (stat->kernelThread) {
-      seen.emplace(stat->pid, Known{stat->startTime, 0, true, std::nullopt});
+      known.startTime = stat->startTime;
+      known.kernelThread = true;
+      known.stat.close();  // skipped from now on: nothing to read again
       continue;
     }
     ++processCount_;
-    Known now{stat->startTime, stat->cpuTicks, false, std::nullopt};
     std::uint64_t delta = 0;
-    if (const auto old = known_.find(stat->pid);
-        old != known_.end() && old->second.startTime == stat->startTime) {
-      delta = stat->cpuTicks >= old->second.ticks ? stat->cpuTicks - old->second.ticks : 0;
-      now.unit = std::move(old->second.unit);
-    } else if (hasPrevious_) {
-      delta = stat->cpuTicks;  // started since the last reading
+    if (sameProcess && !known.kernelThread) {
+      delta = stat->cpuTicks >= known.ticks ? stat->cpuTicks - known.ticks : 0;
+    } else {
+      known.unit.reset();  // a new process, or a new one under a number seen before
+      if (hasPrevious_) delta = stat->cpuTicks;  // started since the last reading
     }
+    known.startTime = stat->startTime;
+    known.ticks = stat->cpuTicks;
+    known.kernelThread = false;
     if (delta > 0 && hasPrevious_) {
-      if (!now.unit) {
+      if (!known.unit) {
         path.assign(base).append(name).append("/cgroup");
         const auto text = readSmallFile(path, 16 * 1024);
-        now.unit = text ? applicationUnit(*text) : std::nullopt;
+        known.unit = text ? applicationUnit(*text) : std::nullopt;
       }
-      const std::string key = *now.unit ? **now.unit : "process:" + stat->name;
+      const std::string key = *known.unit ? **known.unit : "process:" + stat->name;
       GroupUsage& g = groups[key];
       if (g.key.empty()) {
         g.key = key;
-        if (*now.unit) g.desktopIds = desktopIdsOfUnit(**now.unit);
+        if (*known.unit) g.desktopIds = desktopIdsOfUnit(**known.unit);
       }
       if (std::uint64_t& most = busiest[key]; delta > most) {
         most = delta;
@@ -215,11 +257,19 @@ std::vector<GroupUsage> ProcessSampler::sample() {
       }
       g.ticks += delta;
     }
-    seen.emplace(stat->pid, std::move(now));
   }
   ::closedir(dir);
+  // Processes not found this time have ended: forget them and close their files.
+  keptFiles_ = 0;
+  for (auto it = known_.begin(); it != known_.end();) {
+    if (it->second.seenIn != current) {
+      it = known_.erase(it);
+    } else {
+      keptFiles_ += it->second.stat.isOpen();
+      ++it;
+    }
+  }
   const bool hadPrevious = hasPrevious_;
-  known_ = std::move(seen);
   hasPrevious_ = true;
   if (!hadPrevious) return {};
   std::vector<GroupUsage> result;

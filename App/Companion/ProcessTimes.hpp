@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace companion {
@@ -37,15 +38,35 @@ struct GroupUsage {
   std::uint64_t ticks = 0;
 };
 
+// A process's stat file kept open between samples, so that a sample reads it again with one
+// pread instead of a path lookup, an open and a close. Closes itself.
+class StatFile {
+ public:
+  StatFile() = default;
+  explicit StatFile(int fd) : fd_(fd) {}
+  StatFile(StatFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  StatFile& operator=(StatFile&& other) noexcept;
+  ~StatFile() { close(); }
+  bool isOpen() const { return fd_ >= 0; }
+  int fd() const { return fd_; }
+  void close();
+
+ private:
+  int fd_ = -1;
+};
+
 class ProcessSampler {
  public:
-  explicit ProcessSampler(std::filesystem::path procRoot) : proc_(std::move(procRoot)) {}
+  explicit ProcessSampler(std::filesystem::path procRoot);
 
   // Reads every process; returns the groups' CPU ticks since the previous call, busiest first,
   // and the count of processes read. The first call has no previous reading: no groups.
   std::vector<GroupUsage> sample();
   bool hasPrevious() const { return hasPrevious_; }
   std::size_t processCount() const { return processCount_; }
+  // How many processes' stat files are open between samples (at most `keptFilesCap()`).
+  std::size_t keptFiles() const { return keptFiles_; }
+  std::size_t keptFilesCap() const { return keptFilesCap_; }
 
  private:
   struct Known {
@@ -53,12 +74,16 @@ class ProcessSampler {
     std::uint64_t ticks = 0;
     bool kernelThread = false;
     std::optional<std::optional<std::string>> unit;  // looked up once, when first busy
+    StatFile stat;
+    std::size_t seenIn = 0;  // the sample that last found the process
   };
   std::filesystem::path proc_;
   std::unordered_map<int, Known> known_;
   bool hasPrevious_ = false;
   std::size_t processCount_ = 0;
   std::size_t samples_ = 0;  // kernel threads are looked at again every so many samples
+  std::size_t keptFiles_ = 0;
+  std::size_t keptFilesCap_ = 0;
 };
 
 }  // namespace companion

@@ -78,7 +78,13 @@ StatusReport makeStatusReport(const std::filesystem::path& sysfs, const Companio
 std::string statusText(const StatusReport& r) {
   std::ostringstream out;
   if (!r.reading) {
-    out << "Batteries: none\n";
+    // Batteries whose charge level cannot be read are named, not hidden as "none".
+    std::string unreadable;
+    for (const PowerSupply& s : r.supplies) {
+      if (s.isSystemBattery()) unreadable += (unreadable.empty() ? "" : ", ") + s.name;
+    }
+    if (unreadable.empty()) out << "Batteries: none\n";
+    else out << "Batteries: " << unreadable << " — no readable charge level\n";
   } else {
     out << "Batteries: ";
     for (std::size_t i = 0; i < r.reading->batteries.size(); ++i) {

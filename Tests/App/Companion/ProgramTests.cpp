@@ -35,29 +35,34 @@ class ProgramTest : public CompanionTest {
 TEST_F(ProgramTest, ExitCodesAndOneLineErrors) {
   struct Case {
     const char* name;
-    bool battery, limit;
+    const char* capacity;  // of the battery; nullptr: no battery
+    bool limit;
     std::vector<std::string> args;
     int status;
     const char* message;
   };
   const Case cases[] = {
-      {"a URL that is not one of the four", true, true, {"handle", "pellora://limit/maybe"}, 2,
+      {"a URL that is not one of the four", "100", true, {"handle", "pellora://limit/maybe"}, 2,
        "not a Pellora command URL"},
-      {"no battery for a command", false, false, {"handle", "pellora://limit/on"}, 1, "no battery"},
-      {"no battery for a sample", false, false, {"sample"}, 1, "no battery"},
-      {"a driver without a charge limit", true, false, {"handle", "pellora://full"}, 1,
+      {"no battery for a command", nullptr, false, {"handle", "pellora://limit/on"}, 1, "no battery"},
+      {"no battery for a sample", nullptr, false, {"sample"}, 1, "no battery"},
+      {"a battery without a readable charge level", "1x", false, {"sample"}, 1,
+       "no readable battery"},
+      {"a driver without a charge limit", "100", false, {"handle", "pellora://full"}, 1,
        "has no charge limit"},
-      {"a limit below 50", true, true, {"limit", "49"}, 2, "49"},
-      {"a limit above 100", true, true, {"limit", "101"}, 2, "101"},
-      {"an unknown command", true, true, {"charge"}, 2, "charge"},
-      {"an unreadable clock", true, true, {"--now", "yesterday", "sample"}, 2, "yesterday"},
-      {"a missing URL", true, true, {"handle"}, 2, "URL"},
+      {"a limit below 50", "100", true, {"limit", "49"}, 2, "49"},
+      {"a limit above 100", "100", true, {"limit", "101"}, 2, "101"},
+      {"an unknown command", "100", true, {"charge"}, 2, "charge"},
+      {"an unreadable clock", "100", true, {"--now", "yesterday", "sample"}, 2, "yesterday"},
+      {"a missing URL", "100", true, {"handle"}, 2, "URL"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove_all(sysfs());
     addSupply({"AC", {{"type", "Mains"}, {"online", "1"}}});
-    if (c.battery) addSupply({"BAT0", {{"type", "Battery"}, {"status", "Full"}, {"capacity", "100"}}});
+    if (c.capacity) {
+      addSupply({"BAT0", {{"type", "Battery"}, {"status", "Full"}, {"capacity", c.capacity}}});
+    }
     if (c.limit) setAttribute("BAT0", "charge_control_end_threshold", "80");
     const ProgramRun r = runWith(pellora(c.args));
     EXPECT_EQ(r.status, c.status) << r.err;
@@ -175,11 +180,21 @@ TEST_F(ProgramTest, APressedControlReachesTheCompanionThroughXdgOpen) {
       {"XDG_RUNTIME_DIR", (root() / "xdg/runtime").string()},
       {"BROWSER", std::nullopt},
   };
-  std::string exec;
-  for (const auto& word : pellora({"handle"})) exec += word + " ";
-  writeText(data / "applications/pellora-test.desktop",
-            "[Desktop Entry]\nType=Application\nName=Pellora\nExec=" + exec +
-                "%u\nMimeType=x-scheme-handler/pellora;\nNoDisplay=true\n");
+  // The desktop entry the build generates, registered as it is installed, with its program
+  // (an installed path) replaced by one that runs the built pellora on the test's trees.
+  const auto wrapper = root() / "bin/pellora";
+  std::string run = "#!/bin/sh\nexec";
+  for (const auto& word : pellora({})) run += " '" + word + "'";
+  writeText(wrapper, run + " \"$@\"\n");
+  std::filesystem::permissions(wrapper, std::filesystem::perms::owner_all);
+  std::string entry = readText(PELLORA_DESKTOP_ENTRY);
+  const auto exec = entry.find("\nExec=");
+  ASSERT_NE(exec, std::string::npos) << entry;
+  const auto program = exec + 6, end = entry.find(' ', program);
+  ASSERT_NE(end, std::string::npos) << entry;
+  entry.replace(program, end - program, wrapper.string());
+  EXPECT_NE(entry.find("Exec=" + wrapper.string() + " handle %u\n"), std::string::npos) << entry;
+  writeText(data / "applications/pellora.desktop", entry);
   const ProgramRun registered = runWith({"update-desktop-database", (data / "applications").string()}, desktop);
   ASSERT_EQ(registered.status, 0) << registered.err;
 

@@ -26,7 +26,7 @@ struct Expected {
 struct ReadingCase {
   const char* name;
   std::vector<Supply> supplies;
-  std::optional<Expected> expected;  // absent: no battery
+  std::optional<Expected> expected;  // absent: no reading
 };
 
 const Supply energyBattery{"BAT0",
@@ -85,6 +85,14 @@ const ReadingCase readingCases[] = {
        {{"type", "Battery"}, {"status", "Discharging"}, {"capacity", "90"}, {"energy_now", "18000000"},
         {"energy_full", "20000000"}, {"power_now", "1000000"}}}},
      Expected{63, Mode::onBattery, 6.0, 380, 100, std::nullopt, std::nullopt, std::nullopt, std::nullopt}},
+    {"two batteries, one without a readable rate: no draw and no time from half of it",
+     {{"BAT0",
+       {{"type", "Battery"}, {"status", "Discharging"}, {"capacity", "50"}, {"energy_now", "20000000"},
+        {"energy_full", "40000000"}, {"power_now", "5000000"}}},
+      {"BAT1",
+       {{"type", "Battery"}, {"status", "Discharging"}, {"capacity", "90"}, {"energy_now", "18000000"},
+        {"energy_full", "20000000"}, {"power_now", "junk"}}}},
+     Expected{63, Mode::onBattery, std::nullopt, std::nullopt, 100, std::nullopt, std::nullopt, std::nullopt, std::nullopt}},
     {"a Device-scope battery (a mouse) is not the laptop's",
      {energyBattery, acOffline,
       {"hidpp_battery_0",
@@ -98,6 +106,25 @@ const ReadingCase readingCases[] = {
         {"charge_control_end_threshold", "eighty"}, {"energy_full_design", ""}}},
       acOffline},
      Expected{64, Mode::onBattery, std::nullopt, std::nullopt, 100, std::nullopt, std::nullopt, std::nullopt, std::nullopt}},
+    {"not charging below the start threshold is sailing, not held at the limit",
+     {notCharging(70), acOnline},
+     Expected{70, Mode::sailing, std::nullopt, std::nullopt, 80, std::nullopt, std::nullopt, std::nullopt, std::nullopt}},
+    {"not charging on a driver without a limit is held at 100 (\"Not charging\")",
+     {{"BAT0", {{"type", "Battery"}, {"status", "Not charging"}, {"capacity", "95"}}}, acOnline},
+     Expected{95, Mode::held, std::nullopt, std::nullopt, 100, std::nullopt, std::nullopt, std::nullopt, std::nullopt}},
+    {"percentages out of range are garbage: the level comes from the energy",
+     {{"BAT0",
+       {{"type", "Battery"}, {"status", "Discharging"}, {"capacity", "150"}, {"energy_now", "25000000"},
+        {"energy_full", "50000000"}, {"charge_control_start_threshold", "-5"},
+        {"charge_control_end_threshold", "0"}}},
+      acOffline},
+     Expected{50, Mode::onBattery, std::nullopt, std::nullopt, 100, std::nullopt, std::nullopt, std::nullopt, std::nullopt}},
+    {"a garbage capacity and a garbage energy give no reading, not 0 %",
+     {{"BAT0",
+       {{"type", "Battery"}, {"status", "Discharging"}, {"capacity", "1x"}, {"energy_now", "junk"},
+        {"energy_full", "50000000"}, {"power_now", "6400000"}}},
+      acOffline},
+     std::nullopt},
     {"no battery at all", {acOnline}, std::nullopt},
     {"only a Device-scope battery",
      {acOnline, {"hidpp_battery_0", {{"type", "Battery"}, {"scope", "Device"}, {"capacity", "10"}}}},

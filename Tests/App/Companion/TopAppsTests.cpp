@@ -56,6 +56,35 @@ TEST(ProcessStat, DesktopIdsOfUnits) {
   EXPECT_EQ(companion::applicationUnit("0::/user.slice/user-1000.slice/session-2.scope\n"), std::nullopt);
 }
 
+// The sampler keeps each process's stat file open between samples: a number that went to a new
+// process (another start time) counts that process's whole time, not a difference with the
+// old one's; a process gone from the folder is forgotten and its file closed.
+TEST_F(CompanionTest, ProcessTimesFollowProcessesThatEndAndNumbersThatComeBack) {
+  const auto stat = [&](int pid, int utime, int start) {
+    const std::string name = "p" + std::to_string(pid);
+    writeText(paths().proc / std::to_string(pid) / "stat", statLine(pid, name, utime, 0, 0x400000, start));
+  };
+  stat(10, 500, 1000);
+  stat(11, 70, 1000);
+  stat(12, 30, 1000);
+  companion::ProcessSampler sampler(paths().proc);
+  EXPECT_TRUE(sampler.sample().empty());
+  EXPECT_EQ(sampler.keptFiles(), 3u);
+  EXPECT_GT(sampler.keptFilesCap(), 0u);
+
+  stat(10, 40, 2000);  // 10 ended and its number went to a new process
+  std::filesystem::remove_all(paths().proc / "11");
+  stat(12, 35, 1000);
+  const auto groups = sampler.sample();
+  ASSERT_EQ(groups.size(), 2u);
+  EXPECT_EQ(groups[0].key, "process:p10");
+  EXPECT_EQ(groups[0].ticks, 40u);
+  EXPECT_EQ(groups[1].key, "process:p12");
+  EXPECT_EQ(groups[1].ticks, 5u);
+  EXPECT_EQ(sampler.processCount(), 2u);
+  EXPECT_EQ(sampler.keptFiles(), 2u);
+}
+
 class TopAppsTest : public CompanionTest {
  protected:
   void process(int pid, const std::string& name, int utime, const std::string& cgroup,

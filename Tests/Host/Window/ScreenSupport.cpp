@@ -367,4 +367,20 @@ long cpuTicks(pid_t pid) {
   return ticks;
 }
 
+bool waitUntilQuiet(pid_t pid, std::chrono::milliseconds quiet, std::chrono::milliseconds bound) {
+  const auto start = std::chrono::steady_clock::now();
+  auto since = start;
+  long ticks = cpuTicks(pid);
+  while (std::chrono::steady_clock::now() - since < quiet) {
+    if (std::chrono::steady_clock::now() - start > bound) return false;
+    std::this_thread::sleep_for(50ms);
+    const long now = cpuTicks(pid);
+    if (now != ticks) {
+      ticks = now;
+      since = std::chrono::steady_clock::now();
+    }
+  }
+  return true;
+}
+
 }  // namespace windowtest

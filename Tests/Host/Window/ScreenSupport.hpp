@@ -95,4 +95,9 @@ double meanDifference(const Image& a, const Image& b);
 // The seconds of CPU time that a process has used (user and system), in clock ticks.
 long cpuTicks(pid_t pid);
 
+// Waits until the process's CPU ticks have stayed the same for `quiet`, but no longer than
+// `bound`; true when they did. A window's start-up work (a late reply, a font cache written, a
+// shared machine that leaves it no core for a while) ends at no fixed time after its first frame.
+bool waitUntilQuiet(pid_t pid, std::chrono::milliseconds quiet, std::chrono::milliseconds bound);
+
 }  // namespace windowtest

@@ -299,7 +299,8 @@ TEST_F(WindowScreenTest, IdleItUsesNoCpu) {
   save(snapshot(72, 80, 600));
   auto window = start({"--controls"});
   ASSERT_TRUE(window->waitFor([](const Event& e) { return e.event == "drawn"; })) << window->errors();
-  std::this_thread::sleep_for(500ms);  // let the first frame's work end
+  // The first frame's work ends when it ends: measured from the moment it is over.
+  EXPECT_TRUE(waitUntilQuiet(window->pid(), 500ms, 10s)) << "still busy 10 s after the first frame";
   const long before = cpuTicks(window->pid());
   std::this_thread::sleep_for(3s);
   EXPECT_EQ(cpuTicks(window->pid()), before);
