@@ -41,8 +41,6 @@ ui::Size spacerSize(const ui::SpacerNode& spacer, const Proposal& p, const Conte
   return {0, along(p.height)};
 }
 
-int fontKey(const ui::Font& f) { return f.style ? static_cast<int>(*f.style) : -1; }
-
 }  // namespace
 
 double guide(ui::HorizontalAlignment alignment, ui::Size size) {
@@ -66,18 +64,13 @@ double guide(ui::VerticalAlignment alignment, ui::Size size, const Arrangement& 
 }
 
 TextMeasure Engine::measureText(const TextRequest& r) const {
-  TextKey key{std::string(r.text), fontKey(r.font), r.font.size, static_cast<int>(r.font.resolvedWeight()),
-              static_cast<int>(r.font.design), r.lineLimit.value_or(-1), r.maxWidth.value_or(-1),
-              r.monospacedDigits, r.scale, static_cast<int>(r.alignment), r.maxWidth ? 1 : 0};
-  auto it = texts_.find(key);
+  auto it = texts_.find(r);
   if (it != texts_.end()) return it->second;
-  return texts_.emplace(std::move(key), measurer_.measureText(r)).first->second;
+  return texts_.emplace(r, measurer_.measureText(r)).first->second;
 }
 
 SymbolMeasure Engine::measureSymbol(const std::string& systemName, const ui::Font& font) const {
-  std::tuple<std::string, int, double, int, int> key{systemName, fontKey(font), font.size,
-                                                     static_cast<int>(font.resolvedWeight()),
-                                                     static_cast<int>(font.design)};
+  SymbolKey key{systemName, font};
   auto it = symbols_.find(key);
   if (it != symbols_.end()) return it->second;
   return symbols_.emplace(std::move(key), measurer_.measureSymbol(systemName, font)).first->second;
@@ -96,11 +89,7 @@ Scope Engine::enter(const Scope& outer, const ui::View& modified) const {
 
 const Arrangement& Engine::arrange(const ui::View& view, const Proposal& p, const Scope& scope,
                                    const Context& context) const {
-  const ArrangementKey key{&view.node(),
-                           p.width ? 1 : 0, p.width.value_or(0),
-                           p.height ? 1 : 0, p.height.value_or(0),
-                           context.stackAxis ? static_cast<int>(*context.stackAxis) : -1,
-                           scope.id};
+  const ArrangementKey key{&view.node(), p, context, scope.id};
   auto it = arrangements_.find(key);
   if (it == arrangements_.end())
     it = arrangements_.emplace(key, Remembered{view, compute(view, p, scope, context)}).first;
