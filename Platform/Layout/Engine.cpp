@@ -3,6 +3,7 @@
 #include <functional>
 #include <limits>
 
+#include "Platform/Foundation/Overloaded.hpp"
 #include "Platform/UI/Defaults.hpp"
 
 namespace layout::detail {
@@ -12,11 +13,6 @@ namespace {
 // Shapes, geometry readers and other leaves that take what they are offered: on an axis the
 // offer leaves unspecified, this is their size.
 constexpr double defaultLeafLength = 10;
-
-template <class... F>
-struct Overloaded : F... { using F::operator()...; };
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 ui::Size takeOffer(const Proposal& p, ui::Size ideal) {
   return {p.width.value_or(ideal.width), p.height.value_or(ideal.height)};
@@ -99,7 +95,7 @@ const Arrangement& Engine::arrange(const ui::View& view, const Proposal& p, cons
 Arrangement Engine::compute(const ui::View& view, const Proposal& p, const Scope& scope,
                             const Context& context) const {
   const ui::Environment& env = scope.environment;
-  return std::visit(Overloaded{
+  return std::visit(fnd::Overloaded{
       [&](const ui::EmptyNode&) { return Arrangement{}; },
       [&](const ui::HStackNode&) { return arrangeStack(view, Axis::horizontal, p, scope); },
       [&](const ui::VStackNode&) { return arrangeStack(view, Axis::vertical, p, scope); },

@@ -3,14 +3,11 @@
 #include <cstdio>
 #include <ostream>
 
+#include "Platform/Foundation/Overloaded.hpp"
+
 namespace render {
 
 namespace {
-
-template <class... F>
-struct Overload : F... { using F::operator()...; };
-template <class... F>
-Overload(F...) -> Overload<F...>;
 
 ui::Rect moved(ui::Rect r, double dx, double dy) { r.x += dx; r.y += dy; return r; }
 
@@ -74,7 +71,7 @@ DisplayList& DisplayList::append(const DisplayList& other, double dx, double dy)
 
 Command translated(const Command& command, double dx, double dy) {
   if (dx == 0 && dy == 0) return command;
-  return std::visit(Overload{
+  return std::visit(fnd::Overloaded{
       [&](FillCommand c) -> Command { c.shape = c.shape.translated(dx, dy); c.paint = moved(c.paint, dx, dy); return c; },
       [&](StrokeCommand c) -> Command { c.shape = c.shape.translated(dx, dy); c.paint = moved(c.paint, dx, dy); return c; },
       [&](TextCommand c) -> Command {
@@ -88,7 +85,7 @@ Command translated(const Command& command, double dx, double dy) {
 }
 
 std::string describe(const Command& command) {
-  return std::visit(Overload{
+  return std::visit(fnd::Overloaded{
       [](const FillCommand& c) { return "fill " + describe(c.shape) + " " + describe(c.paint); },
       [](const StrokeCommand& c) {
         char buf[64];

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Platform/Charts/Chart.hpp"
+#include "Platform/Foundation/Overloaded.hpp"
 #include "Platform/Render/ChartFromModel.hpp"
 #include "Platform/Render/Palette.hpp"
 #include "Platform/UI/Custom.hpp"
@@ -13,18 +14,13 @@ namespace render {
 
 namespace {
 
-template <class... F>
-struct Overload : F... { using F::operator()...; };
-template <class... F>
-Overload(F...) -> Overload<F...>;
-
 class Drawer {
  public:
   Drawer(const layout::Measurer& measurer, const FrameDrawOptions& options) : measurer_(measurer), options_(options) {}
 
   void draw(const layout::LayoutNode& node) {
     const ui::Node& n = node.view.node();
-    std::visit(Overload{
+    std::visit(fnd::Overloaded{
         [&](const ui::TextNode&) { drawText(node); },
         [&](const ui::ImageNode& image) { drawImage(node, image); },
         [&](const ui::ShapeNode& shape) { drawShape(node, shape); },

@@ -1,17 +1,12 @@
 #include "Platform/UI/Modifier.hpp"
 
-namespace ui {
+#include "Platform/Foundation/Overloaded.hpp"
 
-namespace {
-template <class... F>
-struct Overloaded : F... { using F::operator()...; };
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
-}  // namespace
+namespace ui {
 
 std::string modifierName(const Modifier& modifier) {
   if (const auto* m = std::get_if<EnvironmentValueModifier>(&modifier)) return m->name;
-  return std::visit(Overloaded{
+  return std::visit(fnd::Overloaded{
       [](const FontModifier&) { return "font"; },
       [](const ForegroundStyleModifier&) { return "foregroundStyle"; },
       [](const LineLimitModifier&) { return "lineLimit"; },
@@ -33,7 +28,7 @@ std::string modifierName(const Modifier& modifier) {
 }
 
 bool applyToEnvironment(const Modifier& modifier, Environment& env) {
-  return std::visit(Overloaded{
+  return std::visit(fnd::Overloaded{
       [&](const FontModifier& m) { env.font = m.font; return true; },
       [&](const ForegroundStyleModifier& m) { env.foregroundStyle = m.style; return true; },
       [&](const LineLimitModifier& m) { env.lineLimit = m.lines; return true; },

@@ -3,16 +3,12 @@
 #include <stdexcept>
 #include <vector>
 
+#include "Platform/Foundation/Overloaded.hpp"
 #include "Platform/Render/detail/TextLayout.hpp"
 
 namespace render::detail {
 
 namespace {
-
-template <class... F>
-struct Overload : F... { using F::operator()...; };
-template <class... F>
-Overload(F...) -> Overload<F...>;
 
 cairo_line_cap_t cairoCap(LineCap c) {
   switch (c) {
@@ -142,7 +138,7 @@ void drawList(cairo_t* cr, const DisplayList& list) {
     open.pop_back();
   };
   for (const auto& command : list.commands()) {
-    std::visit(Overload{
+    std::visit(fnd::Overloaded{
         [&](const FillCommand& c) {
           SavedState state(cr);
           addShape(cr, c.shape);
