@@ -59,10 +59,7 @@ Arrangement Engine::arrangeModified(const ui::View& view, const Proposal& p, con
     return out;
   };
 
-  {
-    ui::Environment scratch;
-    if (ui::applyToEnvironment(node.modifier, scratch)) return single(p, enter(scope, view));
-  }
+  if (ui::setsEnvironment(node.modifier)) return single(p, enter(scope, view));
 
   return std::visit(fnd::Overloaded{
       [&](const ui::FixedFrameModifier& m) {
