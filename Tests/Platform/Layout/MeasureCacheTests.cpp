@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "Platform/Layout/TestMeasurer.hpp"
+#include "Tests/Support/TestMeasurer.hpp"
 #include "Platform/Layout/detail/Engine.hpp"
 
 namespace layout {

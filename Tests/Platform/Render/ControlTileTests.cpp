@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "PixelProbe.hpp"
-#include "Platform/Layout/TestMeasurer.hpp"
+#include "Tests/Support/TestMeasurer.hpp"
 #include "Platform/Render/ControlTile.hpp"
 #include "Platform/Render/Palette.hpp"
 #include "Platform/Render/PangoMeasurer.hpp"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Charts/Chart.hpp"
-#include "Platform/Layout/TestMeasurer.hpp"
+#include "Tests/Support/TestMeasurer.hpp"
 #include "Platform/Render/FrameDrawing.hpp"
 #include "Platform/Render/Palette.hpp"
 #include "Platform/UI/UI.hpp"
