@@ -43,19 +43,7 @@ class Drawer {
 
   void drawText(const layout::LayoutNode& node) {
     if (!node.text) return;
-    const layout::TextLayout& t = *node.text;
-    TextCommand c;
-    c.text = t.string;
-    c.font = textFont(t.font);
-    c.size = t.font.pointSize();
-    c.scale = t.scale;
-    c.monospacedDigits = t.monospacedDigits;
-    c.paint = foreground(node);
-    c.origin = {node.frame.x, node.frame.y};
-    c.maxWidth = t.maxWidth;
-    c.lineLimit = t.lineLimit;
-    c.alignment = t.alignment;
-    list_.add(std::move(c));
+    list_.add(TextCommand{node.text->request, foreground(node), {node.frame.x, node.frame.y}});
   }
 
   void drawImage(const layout::LayoutNode& node, const ui::ImageNode& image) {

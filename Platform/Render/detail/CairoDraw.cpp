@@ -94,8 +94,7 @@ void drawText(cairo_t* cr, const TextCommand& t) {
   SavedState state(cr);
   ContextPtr context(pango_cairo_create_context(cr));
   configureContext(context.get());
-  TextSpec textSpec{t.text, t.font, t.size * t.scale, t.monospacedDigits, t.maxWidth, t.lineLimit, t.alignment};
-  BuiltLayout built = buildLayout(context.get(), textSpec);
+  BuiltLayout built = buildLayout(context.get(), t.request);
   setPaint(cr, t.paint);
   cairo_move_to(cr, t.origin.x - leftOffset(built.layout.get()), t.origin.y);
   pango_cairo_show_layout(cr, built.layout.get());

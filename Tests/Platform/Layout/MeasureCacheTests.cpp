@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextChange{"no line limit", [](TextRequest& r) { r.lineLimit.reset(); }},
         TextChange{"line limit -1", [](TextRequest& r) { r.lineLimit = -1; }},
         TextChange{"scale", [](TextRequest& r) { r.scale = 0.75; }},
-        TextChange{"alignment", [](TextRequest& r) { r.alignment = TextAlignment::center; }}),
+        TextChange{"alignment", [](TextRequest& r) { r.alignment = ui::TextAlignment::center; }}),
     [](const auto& info) {
       std::string name;
       for (const char c : std::string(info.param.field)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
