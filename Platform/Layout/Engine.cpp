@@ -3,6 +3,7 @@
 #include <functional>
 #include <limits>
 
+#include "Platform/Foundation/Overloaded.hpp"
 #include "Platform/UI/Defaults.hpp"
 
 namespace layout::detail {
@@ -12,11 +13,6 @@ namespace {
 // Shapes, geometry readers and other leaves that take what they are offered: on an axis the
 // offer leaves unspecified, this is their size.
 constexpr double defaultLeafLength = 10;
-
-template <class... F>
-struct Overloaded : F... { using F::operator()...; };
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 ui::Size takeOffer(const Proposal& p, ui::Size ideal) {
   return {p.width.value_or(ideal.width), p.height.value_or(ideal.height)};
@@ -41,8 +37,6 @@ ui::Size spacerSize(const ui::SpacerNode& spacer, const Proposal& p, const Conte
   return {0, along(p.height)};
 }
 
-int fontKey(const ui::Font& f) { return f.style ? static_cast<int>(*f.style) : -1; }
-
 }  // namespace
 
 double guide(ui::HorizontalAlignment alignment, ui::Size size) {
@@ -66,18 +60,13 @@ double guide(ui::VerticalAlignment alignment, ui::Size size, const Arrangement& 
 }
 
 TextMeasure Engine::measureText(const TextRequest& r) const {
-  TextKey key{std::string(r.text), fontKey(r.font), r.font.size, static_cast<int>(r.font.resolvedWeight()),
-              static_cast<int>(r.font.design), r.lineLimit.value_or(-1), r.maxWidth.value_or(-1),
-              r.monospacedDigits, r.scale, static_cast<int>(r.alignment), r.maxWidth ? 1 : 0};
-  auto it = texts_.find(key);
+  auto it = texts_.find(r);
   if (it != texts_.end()) return it->second;
-  return texts_.emplace(std::move(key), measurer_.measureText(r)).first->second;
+  return texts_.emplace(r, measurer_.measureText(r)).first->second;
 }
 
 SymbolMeasure Engine::measureSymbol(const std::string& systemName, const ui::Font& font) const {
-  std::tuple<std::string, int, double, int, int> key{systemName, fontKey(font), font.size,
-                                                     static_cast<int>(font.resolvedWeight()),
-                                                     static_cast<int>(font.design)};
+  SymbolKey key{systemName, font};
   auto it = symbols_.find(key);
   if (it != symbols_.end()) return it->second;
   return symbols_.emplace(std::move(key), measurer_.measureSymbol(systemName, font)).first->second;
@@ -96,11 +85,7 @@ Scope Engine::enter(const Scope& outer, const ui::View& modified) const {
 
 const Arrangement& Engine::arrange(const ui::View& view, const Proposal& p, const Scope& scope,
                                    const Context& context) const {
-  const ArrangementKey key{&view.node(),
-                           p.width ? 1 : 0, p.width.value_or(0),
-                           p.height ? 1 : 0, p.height.value_or(0),
-                           context.stackAxis ? static_cast<int>(*context.stackAxis) : -1,
-                           scope.id};
+  const ArrangementKey key{&view.node(), p, context, scope.id};
   auto it = arrangements_.find(key);
   if (it == arrangements_.end())
     it = arrangements_.emplace(key, Remembered{view, compute(view, p, scope, context)}).first;
@@ -110,7 +95,7 @@ const Arrangement& Engine::arrange(const ui::View& view, const Proposal& p, cons
 Arrangement Engine::compute(const ui::View& view, const Proposal& p, const Scope& scope,
                             const Context& context) const {
   const ui::Environment& env = scope.environment;
-  return std::visit(Overloaded{
+  return std::visit(fnd::Overloaded{
       [&](const ui::EmptyNode&) { return Arrangement{}; },
       [&](const ui::HStackNode&) { return arrangeStack(view, Axis::horizontal, p, scope); },
       [&](const ui::VStackNode&) { return arrangeStack(view, Axis::vertical, p, scope); },

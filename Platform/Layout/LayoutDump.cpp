@@ -34,7 +34,7 @@ ui::Json dumpFrames(const LayoutNode& outer) {
   out.set("frame", frameJSON(outer.frame));
   if (current != &outer && !(current->frame == outer.frame)) out.set("contentFrame", frameJSON(current->frame));
   if (current->text) {
-    out.set("fit", ui::Json::object({{"scale", current->text->scale},
+    out.set("fit", ui::Json::object({{"scale", current->text->request.scale},
                                      {"lines", current->text->measure.lineCount},
                                      {"truncated", current->text->measure.truncated}}));
   }

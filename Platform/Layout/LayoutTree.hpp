@@ -17,21 +17,12 @@
 
 namespace layout {
 
-// A text as layout measured it, for the renderer to draw the same.
+// A text as layout measured it, for the renderer to draw the same. The request holds the
+// resolved text before any truncation, the scale chosen and the line limit used: the
+// environment's, or fewer when short of height.
 struct TextLayout {
-  std::string string;             // the resolved text, before any truncation
-  ui::Font font;
-  double scale = 1;               // the font's size is multiplied by this
-  bool monospacedDigits = false;
-  std::optional<double> maxWidth;
-  std::optional<int> lineLimit;   // the limit used: the environment's, or fewer when short of height
-  TextAlignment alignment = TextAlignment::leading;
-  TextMeasure measure;
-
-  // The request that produced `measure` (it refers to `string`).
-  TextRequest request() const {
-    return TextRequest{string, font, monospacedDigits, maxWidth, lineLimit, scale, alignment};
-  }
+  TextRequest request;
+  TextMeasure measure;  // the measurer's answer to `request`
 };
 
 struct LayoutNode {

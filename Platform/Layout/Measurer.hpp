@@ -1,23 +1,28 @@
 #pragma once
 // How layout learns the size of texts and symbols. The renderer measures with Pango; layout
 // tests use a deterministic measurer.
+#include <compare>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "Platform/UI/Font.hpp"
+#include "Platform/UI/Geometry.hpp"
 
 namespace layout {
 
-enum class TextAlignment { leading, center, trailing };
-
+// A text to lay out, as layout measures it and the renderer draws it. Every field takes part in
+// the comparison: layout remembers measures by request.
 struct TextRequest {
-  std::string_view text;
+  std::string text;
   ui::Font font;
   bool monospacedDigits = false;       // every digit as wide as the widest one
   std::optional<double> maxWidth;      // absent: one unwrapped line per paragraph
   std::optional<int> lineLimit;        // absent: no limit
   double scale = 1.0;                  // the font's size is multiplied by this (minimum scale factor)
-  TextAlignment alignment = TextAlignment::leading;
+  ui::TextAlignment alignment = ui::TextAlignment::leading;
+  bool operator==(const TextRequest&) const = default;
+  auto operator<=>(const TextRequest&) const = default;
 };
 
 struct TextMeasure {

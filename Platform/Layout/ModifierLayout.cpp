@@ -2,17 +2,13 @@
 // view is; environment and drawing modifiers pass the offer through unchanged.
 #include <algorithm>
 
+#include "Platform/Foundation/Overloaded.hpp"
 #include "Platform/Layout/detail/Engine.hpp"
 #include "Platform/UI/Defaults.hpp"
 
 namespace layout::detail {
 
 namespace {
-
-template <class... F>
-struct Overloaded : F... { using F::operator()...; };
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 // Where a child of `child` size goes inside `container` for a two-axis alignment. A frame has
 // no text of its own, so a baseline alignment there aligns the child's baseline with the
@@ -63,12 +59,9 @@ Arrangement Engine::arrangeModified(const ui::View& view, const Proposal& p, con
     return out;
   };
 
-  {
-    ui::Environment scratch;
-    if (ui::applyToEnvironment(node.modifier, scratch)) return single(p, enter(scope, view));
-  }
+  if (ui::setsEnvironment(node.modifier)) return single(p, enter(scope, view));
 
-  return std::visit(Overloaded{
+  return std::visit(fnd::Overloaded{
       [&](const ui::FixedFrameModifier& m) {
         // The given lengths are the frame's; the child is offered them and aligned inside.
         const Proposal offer{m.frame.width ? m.frame.width : p.width, m.frame.height ? m.frame.height : p.height};

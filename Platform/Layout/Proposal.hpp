@@ -4,6 +4,7 @@
 // (an offer of all the room there is).
 #include <algorithm>
 #include <cmath>
+#include <compare>
 #include <optional>
 
 #include "Platform/UI/Geometry.hpp"
@@ -17,6 +18,7 @@ struct Proposal {
   static Proposal unspecified() { return {}; }
   static Proposal of(ui::Size size) { return {size.width, size.height}; }
   bool operator==(const Proposal&) const = default;
+  auto operator<=>(const Proposal&) const = default;
 };
 
 // Subtracting from an offer: an unspecified length stays unspecified; lengths clamp at zero.

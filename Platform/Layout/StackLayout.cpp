@@ -17,10 +17,8 @@ bool opensUp(const ui::View& view) {
       std::holds_alternative<ui::EmptyNode>(node.kind))
     return true;
   if (const auto* c = std::get_if<ui::ComponentNode>(&node.kind)) return opensUp(c->body);
-  if (const auto* m = std::get_if<ui::ModifiedNode>(&node.kind)) {
-    ui::Environment scratch;
-    return ui::applyToEnvironment(m->modifier, scratch) && opensUp(m->content);
-  }
+  if (const auto* m = std::get_if<ui::ModifiedNode>(&node.kind))
+    return ui::setsEnvironment(m->modifier) && opensUp(m->content);
   return false;
 }
 

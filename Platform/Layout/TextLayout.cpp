@@ -9,15 +9,6 @@ namespace layout::detail {
 
 namespace {
 
-TextAlignment toMeasurer(ui::TextAlignment a) {
-  switch (a) {
-    case ui::TextAlignment::leading: return TextAlignment::leading;
-    case ui::TextAlignment::center: return TextAlignment::center;
-    case ui::TextAlignment::trailing: return TextAlignment::trailing;
-  }
-  return TextAlignment::leading;
-}
-
 // Steps of the search for the largest scale at which a text fits.
 constexpr int scaleSearchSteps = 12;
 // Lengths from measurers carry rounding; a text this much taller than its room still fits.
@@ -27,20 +18,20 @@ constexpr double tolerance = 1e-6;
 
 Arrangement Engine::arrangeText(const ui::TextNode& node, const Proposal& p, const Scope& scope) const {
   const ui::Environment& env = scope.environment;
-  TextLayout text;
-  text.string = ui::resolvedText(node, env.catalog.get());
+  TextRequest text;
+  text.text = ui::resolvedText(node, env.catalog.get());
   text.font = env.font;
   text.monospacedDigits = env.monospacedDigit;
   text.maxWidth = finite(p.width);
   text.lineLimit = env.lineLimit;
-  text.alignment = toMeasurer(env.multilineTextAlignment);
+  text.alignment = env.multilineTextAlignment;
 
   const std::optional<double> room = finite(p.height);
   auto measureAt = [&](double scale, std::optional<int> lines) {
-    TextLayout t = text;
-    t.scale = scale;
-    t.lineLimit = lines;
-    t.measure = measureText(t.request());
+    TextLayout t{text, {}};
+    t.request.scale = scale;
+    t.request.lineLimit = lines;
+    t.measure = measureText(t.request);
     return t;
   };
   auto fits = [&](const TextLayout& t) {
@@ -69,7 +60,7 @@ Arrangement Engine::arrangeText(const ui::TextNode& node, const Proposal& p, con
   // 3. Still taller than its room: fewer lines, the last one cut.
   if (room && best.measure.height > *room + tolerance) {
     for (int lines = best.measure.lineCount - 1; lines >= 1; --lines) {
-      best = measureAt(best.scale, lines);
+      best = measureAt(best.request.scale, lines);
       if (best.measure.height <= *room + tolerance) break;
     }
   }

@@ -175,12 +175,11 @@ DisplayList drawChart(const ChartPlot& plot, const ui::Rect& frame, const layout
     const double x = map.x(label.x) + labelInset;
     if (x < frame.minX() - 1e-9 || x + m.width > frame.maxX() + 1e-9 || x < freeFrom) continue;
     TextCommand t;
-    t.text = label.text;
-    t.font = textFont(plot.labelFont);
-    t.size = plot.labelFont.pointSize();
+    t.request.text = label.text;
+    t.request.font = plot.labelFont;
     t.paint = plot.labelPaint;
     t.origin = {x, map.plot.maxY() + labelGap};
-    t.lineLimit = 1;
+    t.request.lineLimit = 1;
     list.add(std::move(t));
     freeFrom = x + m.width + labelGap;
   }

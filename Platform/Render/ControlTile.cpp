@@ -32,15 +32,7 @@ layout::TextRequest lineRequest(const std::string& text, const ui::Font& font, d
 }
 
 TextCommand lineCommand(const layout::TextRequest& r, Paint paint, ui::Point origin) {
-  TextCommand c;
-  c.text = std::string(r.text);
-  c.font = textFont(r.font);
-  c.size = r.font.pointSize();
-  c.paint = std::move(paint);
-  c.origin = origin;
-  c.maxWidth = r.maxWidth;
-  c.lineLimit = r.lineLimit;
-  return c;
+  return TextCommand{r, std::move(paint), origin};
 }
 
 }  // namespace

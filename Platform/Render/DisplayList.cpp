@@ -3,14 +3,11 @@
 #include <cstdio>
 #include <ostream>
 
+#include "Platform/Foundation/Overloaded.hpp"
+
 namespace render {
 
 namespace {
-
-template <class... F>
-struct Overload : F... { using F::operator()...; };
-template <class... F>
-Overload(F...) -> Overload<F...>;
 
 ui::Rect moved(ui::Rect r, double dx, double dy) { r.x += dx; r.y += dy; return r; }
 
@@ -27,16 +24,24 @@ std::string rectText(const ui::Rect& r) {
   return buf;
 }
 
-const char* alignmentName(layout::TextAlignment a) {
+const char* alignmentName(ui::TextAlignment a) {
   switch (a) {
-    case layout::TextAlignment::leading: return "leading";
-    case layout::TextAlignment::center: return "center";
-    case layout::TextAlignment::trailing: return "trailing";
+    case ui::TextAlignment::leading: return "leading";
+    case ui::TextAlignment::center: return "center";
+    case ui::TextAlignment::trailing: return "trailing";
   }
   return "leading";
 }
 
 }  // namespace
+
+bool TextCommand::operator==(const TextCommand& other) const {
+  const layout::TextRequest& a = request;
+  const layout::TextRequest& b = other.request;
+  return a.text == b.text && textFont(a.font) == textFont(b.font) && a.font.pointSize() == b.font.pointSize() &&
+         a.scale == b.scale && a.monospacedDigits == b.monospacedDigits && a.maxWidth == b.maxWidth &&
+         a.lineLimit == b.lineLimit && a.alignment == b.alignment && paint == other.paint && origin == other.origin;
+}
 
 // Each command is made in its place in the list. A temporary Command moved in costs one more
 // move of the command, and GCC 12 cannot see which alternative such a temporary holds: it took
@@ -74,7 +79,7 @@ DisplayList& DisplayList::append(const DisplayList& other, double dx, double dy)
 
 Command translated(const Command& command, double dx, double dy) {
   if (dx == 0 && dy == 0) return command;
-  return std::visit(Overload{
+  return std::visit(fnd::Overloaded{
       [&](FillCommand c) -> Command { c.shape = c.shape.translated(dx, dy); c.paint = moved(c.paint, dx, dy); return c; },
       [&](StrokeCommand c) -> Command { c.shape = c.shape.translated(dx, dy); c.paint = moved(c.paint, dx, dy); return c; },
       [&](TextCommand c) -> Command {
@@ -88,7 +93,7 @@ Command translated(const Command& command, double dx, double dy) {
 }
 
 std::string describe(const Command& command) {
-  return std::visit(Overload{
+  return std::visit(fnd::Overloaded{
       [](const FillCommand& c) { return "fill " + describe(c.shape) + " " + describe(c.paint); },
       [](const StrokeCommand& c) {
         char buf[64];
@@ -96,13 +101,14 @@ std::string describe(const Command& command) {
         return "stroke " + describe(c.shape) + " " + describe(c.paint) + buf;
       },
       [](const TextCommand& c) {
+        const layout::TextRequest& r = c.request;
         char buf[160];
-        std::snprintf(buf, sizeof buf, " %gpt×%g at (%g,%g)", c.size, c.scale, c.origin.x, c.origin.y);
-        std::string s = "text \"" + c.text + "\" " + describe(c.font) + buf;
-        if (c.maxWidth) s += " maxWidth " + std::to_string(*c.maxWidth);
-        if (c.lineLimit) s += " lines " + std::to_string(*c.lineLimit);
-        if (c.monospacedDigits) s += " monospacedDigits";
-        return s + " " + alignmentName(c.alignment) + " " + describe(c.paint);
+        std::snprintf(buf, sizeof buf, " %gpt×%g at (%g,%g)", r.font.pointSize(), r.scale, c.origin.x, c.origin.y);
+        std::string s = "text \"" + r.text + "\" " + describe(textFont(r.font)) + buf;
+        if (r.maxWidth) s += " maxWidth " + std::to_string(*r.maxWidth);
+        if (r.lineLimit) s += " lines " + std::to_string(*r.lineLimit);
+        if (r.monospacedDigits) s += " monospacedDigits";
+        return s + " " + alignmentName(r.alignment) + " " + describe(c.paint);
       },
       [](const SymbolCommand& c) {
         char buf[64];

@@ -43,19 +43,22 @@ struct StrokeCommand {
   bool operator==(const StrokeCommand&) const = default;
 };
 
+// A request for `font`, with the rest as TextRequest's defaults.
+inline layout::TextRequest textRequest(const ui::Font& font) {
+  layout::TextRequest r;
+  r.font = font;
+  return r;
+}
+
 // A text run, laid out exactly as the measurer lays it out; `origin` is its top-left corner.
+// Unless told otherwise it is drawn in the system font at 12 points.
 struct TextCommand {
-  std::string text;
-  TextFont font;
-  double size = 12;  // points, before `scale`
-  double scale = 1;  // the font is drawn at size × scale
-  bool monospacedDigits = false;
+  layout::TextRequest request = textRequest(ui::Font::system(12));
   Paint paint;
   ui::Point origin;
-  std::optional<double> maxWidth;
-  std::optional<int> lineLimit;
-  layout::TextAlignment alignment = layout::TextAlignment::leading;
-  bool operator==(const TextCommand&) const = default;
+  // Equal when they draw the same: fonts compare by the face and point size that draw them,
+  // so a text style and the system font of its size and weight are one.
+  bool operator==(const TextCommand& other) const;
 };
 
 // A symbol of the platform's set drawn into `rect` (the box the measurer gave for the font).

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Platform/Charts/Chart.hpp"
+#include "Platform/Foundation/Overloaded.hpp"
 #include "Platform/Render/ChartFromModel.hpp"
 #include "Platform/Render/Palette.hpp"
 #include "Platform/UI/Custom.hpp"
@@ -13,18 +14,13 @@ namespace render {
 
 namespace {
 
-template <class... F>
-struct Overload : F... { using F::operator()...; };
-template <class... F>
-Overload(F...) -> Overload<F...>;
-
 class Drawer {
  public:
   Drawer(const layout::Measurer& measurer, const FrameDrawOptions& options) : measurer_(measurer), options_(options) {}
 
   void draw(const layout::LayoutNode& node) {
     const ui::Node& n = node.view.node();
-    std::visit(Overload{
+    std::visit(fnd::Overloaded{
         [&](const ui::TextNode&) { drawText(node); },
         [&](const ui::ImageNode& image) { drawImage(node, image); },
         [&](const ui::ShapeNode& shape) { drawShape(node, shape); },
@@ -47,19 +43,7 @@ class Drawer {
 
   void drawText(const layout::LayoutNode& node) {
     if (!node.text) return;
-    const layout::TextLayout& t = *node.text;
-    TextCommand c;
-    c.text = t.string;
-    c.font = textFont(t.font);
-    c.size = t.font.pointSize();
-    c.scale = t.scale;
-    c.monospacedDigits = t.monospacedDigits;
-    c.paint = foreground(node);
-    c.origin = {node.frame.x, node.frame.y};
-    c.maxWidth = t.maxWidth;
-    c.lineLimit = t.lineLimit;
-    c.alignment = t.alignment;
-    list_.add(std::move(c));
+    list_.add(TextCommand{node.text->request, foreground(node), {node.frame.x, node.frame.y}});
   }
 
   void drawImage(const layout::LayoutNode& node, const ui::ImageNode& image) {

@@ -14,9 +14,7 @@ PangoMeasurer::PangoMeasurer() : impl_(std::make_unique<Impl>()) {}
 PangoMeasurer::~PangoMeasurer() = default;
 
 layout::TextMeasure PangoMeasurer::measureText(const layout::TextRequest& request) const {
-  detail::TextSpec textSpec{request.text,     textFont(request.font), request.font.pointSize() * request.scale,
-                        request.monospacedDigits, request.maxWidth, request.lineLimit, request.alignment};
-  return detail::measure(detail::buildLayout(impl_->context.get(), textSpec));
+  return detail::measure(detail::buildLayout(impl_->context.get(), request));
 }
 
 layout::SymbolMeasure PangoMeasurer::measureSymbol(std::string_view systemName, const ui::Font& font) const {

@@ -1,16 +1,12 @@
 #include "Platform/UI/Describe.hpp"
 
+#include "Platform/Foundation/Overloaded.hpp"
 #include "Platform/UI/Localization.hpp"
 #include "Platform/UI/Node.hpp"
 
 namespace ui {
 
 namespace {
-template <class... F>
-struct Overloaded : F... { using F::operator()...; };
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
-
 const char* levelName(Level level) {
   switch (level) {
     case Level::primary: return "primary";
@@ -166,7 +162,7 @@ std::string describe(ColorScheme scheme) { return scheme == ColorScheme::dark ? 
 
 Json describeNode(const Node& node) {
   Json o = Json::object();
-  std::visit(Overloaded{
+  std::visit(fnd::Overloaded{
       [&](const EmptyNode&) { o.set("type", "EmptyView"); },
       [&](const HStackNode& n) {
         o.set("type", "HStack");
@@ -256,7 +252,7 @@ Json describeNode(const Node& node) {
 Json describeModifier(const Modifier& modifier, const std::function<Json(const View&)>& dumpView) {
   Json o = Json::object();
   o.set("name", modifierName(modifier));
-  std::visit(Overloaded{
+  std::visit(fnd::Overloaded{
       [&](const FontModifier& m) { o.set("font", describe(m.font)); },
       [&](const ForegroundStyleModifier& m) { o.set("style", describe(m.style)); },
       [&](const LineLimitModifier& m) { o.set("lines", m.lines ? Json(*m.lines) : Json()); },

@@ -1,6 +1,7 @@
 #pragma once
 // Fonts of the view toolkit: a text style with an optional weight, or the system font of a
 // point size, weight and design.
+#include <compare>
 #include <optional>
 
 namespace ui {
@@ -30,6 +31,7 @@ struct Font {
   Weight resolvedWeight() const;
 
   bool operator==(const Font&) const = default;
+  auto operator<=>(const Font&) const = default;
 };
 
 // The one table of text-style sizes in points.

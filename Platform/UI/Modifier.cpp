@@ -1,17 +1,12 @@
 #include "Platform/UI/Modifier.hpp"
 
-namespace ui {
+#include "Platform/Foundation/Overloaded.hpp"
 
-namespace {
-template <class... F>
-struct Overloaded : F... { using F::operator()...; };
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
-}  // namespace
+namespace ui {
 
 std::string modifierName(const Modifier& modifier) {
   if (const auto* m = std::get_if<EnvironmentValueModifier>(&modifier)) return m->name;
-  return std::visit(Overloaded{
+  return std::visit(fnd::Overloaded{
       [](const FontModifier&) { return "font"; },
       [](const ForegroundStyleModifier&) { return "foregroundStyle"; },
       [](const LineLimitModifier&) { return "lineLimit"; },
@@ -32,18 +27,25 @@ std::string modifierName(const Modifier& modifier) {
   }, modifier);
 }
 
+bool setsEnvironment(const Modifier& modifier) {
+  return std::visit([](const auto& m) { return isEnvironmentModifier<std::decay_t<decltype(m)>>; }, modifier);
+}
+
 bool applyToEnvironment(const Modifier& modifier, Environment& env) {
-  return std::visit(Overloaded{
-      [&](const FontModifier& m) { env.font = m.font; return true; },
-      [&](const ForegroundStyleModifier& m) { env.foregroundStyle = m.style; return true; },
-      [&](const LineLimitModifier& m) { env.lineLimit = m.lines; return true; },
-      [&](const MinimumScaleFactorModifier& m) { env.minimumScaleFactor = m.factor; return true; },
-      [&](const MonospacedDigitModifier&) { env.monospacedDigit = true; return true; },
-      [&](const MultilineTextAlignmentModifier& m) { env.multilineTextAlignment = m.alignment; return true; },
-      [&](const ColorSchemeModifier& m) { env.colorScheme = m.scheme; return true; },
-      [&](const EnvironmentValueModifier& m) { if (m.apply) m.apply(env); return true; },
-      [](const auto&) { return false; },
+  std::visit(fnd::Overloaded{
+      [&](const FontModifier& m) { env.font = m.font; },
+      [&](const ForegroundStyleModifier& m) { env.foregroundStyle = m.style; },
+      [&](const LineLimitModifier& m) { env.lineLimit = m.lines; },
+      [&](const MinimumScaleFactorModifier& m) { env.minimumScaleFactor = m.factor; },
+      [&](const MonospacedDigitModifier&) { env.monospacedDigit = true; },
+      [&](const MultilineTextAlignmentModifier& m) { env.multilineTextAlignment = m.alignment; },
+      [&](const ColorSchemeModifier& m) { env.colorScheme = m.scheme; },
+      [&](const EnvironmentValueModifier& m) { if (m.apply) m.apply(env); },
+      [](const auto& m) {
+        static_assert(!isEnvironmentModifier<std::decay_t<decltype(m)>>, "an environment modifier that sets nothing");
+      },
   }, modifier);
+  return setsEnvironment(modifier);
 }
 
 }  // namespace ui

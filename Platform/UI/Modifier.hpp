@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <variant>
 
 #include "Platform/UI/View.hpp"
@@ -50,6 +51,18 @@ using Modifier = std::variant<FontModifier, ForegroundStyleModifier, LineLimitMo
 
 // The modifier's name as a dump shows it ("font", "frame", "padding", …).
 std::string modifierName(const Modifier& modifier);
+
+// The modifiers that only set environment values for their subtree: layout passes them
+// through, and a stack lays the children of one out as its own.
+template <class M>
+inline constexpr bool isEnvironmentModifier =
+    std::is_same_v<M, FontModifier> || std::is_same_v<M, ForegroundStyleModifier> ||
+    std::is_same_v<M, LineLimitModifier> || std::is_same_v<M, MinimumScaleFactorModifier> ||
+    std::is_same_v<M, MonospacedDigitModifier> || std::is_same_v<M, MultilineTextAlignmentModifier> ||
+    std::is_same_v<M, ColorSchemeModifier> || std::is_same_v<M, EnvironmentValueModifier>;
+
+// Whether `modifier` is an environment modifier, from its kind alone.
+bool setsEnvironment(const Modifier& modifier);
 
 // Applies an environment modifier to `env`; other modifiers leave it unchanged.
 // Returns whether the modifier is one that only sets environment values.

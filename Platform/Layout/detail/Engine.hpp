@@ -2,10 +2,10 @@
 // The layout engine's inner workings: one arrange function per kind of node, which answers the
 // size a node chooses for an offer and where its children go; placement then walks the
 // arrangement down to a frame tree.
+#include <compare>
 #include <map>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "Platform/Layout/LayoutTree.hpp"
@@ -21,6 +21,8 @@ enum class Axis { horizontal, vertical };
 // they are in, through any modifiers in between.
 struct Context {
   std::optional<Axis> stackAxis;
+  bool operator==(const Context&) const = default;
+  auto operator<=>(const Context&) const = default;
 };
 
 // The environment in force at a node, and its identity within one layout: the root's is 0;
@@ -105,8 +107,21 @@ class Engine {
   Arrangement compute(const ui::View& view, const Proposal& proposal, const Scope& scope,
                       const Context& context) const;
 
-  using ArrangementKey = std::tuple<const ui::Node*, int, double, int, double, int, int>;
-  using TextKey = std::tuple<std::string, int, double, int, int, int, double, bool, double, int, int>;
+  // What an arrangement depends on: the node, the offer, the container and the environment.
+  struct ArrangementKey {
+    const ui::Node* node = nullptr;
+    Proposal proposal;
+    Context context;
+    int scope = 0;
+    bool operator==(const ArrangementKey&) const = default;
+    auto operator<=>(const ArrangementKey&) const = default;
+  };
+  struct SymbolKey {
+    std::string systemName;
+    ui::Font font;
+    bool operator==(const SymbolKey&) const = default;
+    auto operator<=>(const SymbolKey&) const = default;
+  };
   struct Remembered {
     ui::View view;  // keeps the node, and so its address, alive for the layout
     Arrangement arrangement;
@@ -114,8 +129,8 @@ class Engine {
   const Measurer& measurer_;
   mutable std::map<ArrangementKey, Remembered> arrangements_;
   mutable std::map<std::pair<int, const ui::Node*>, std::pair<int, ui::View>> scopes_;
-  mutable std::map<TextKey, TextMeasure> texts_;
-  mutable std::map<std::tuple<std::string, int, double, int, int>, SymbolMeasure> symbols_;
+  mutable std::map<TextRequest, TextMeasure> texts_;
+  mutable std::map<SymbolKey, SymbolMeasure> symbols_;
 };
 
 // The position of an alignment guide in a child of `size`: leading/top 0, centre half,

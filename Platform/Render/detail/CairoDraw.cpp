@@ -3,16 +3,12 @@
 #include <stdexcept>
 #include <vector>
 
+#include "Platform/Foundation/Overloaded.hpp"
 #include "Platform/Render/detail/TextLayout.hpp"
 
 namespace render::detail {
 
 namespace {
-
-template <class... F>
-struct Overload : F... { using F::operator()...; };
-template <class... F>
-Overload(F...) -> Overload<F...>;
 
 cairo_line_cap_t cairoCap(LineCap c) {
   switch (c) {
@@ -98,8 +94,7 @@ void drawText(cairo_t* cr, const TextCommand& t) {
   SavedState state(cr);
   ContextPtr context(pango_cairo_create_context(cr));
   configureContext(context.get());
-  TextSpec textSpec{t.text, t.font, t.size * t.scale, t.monospacedDigits, t.maxWidth, t.lineLimit, t.alignment};
-  BuiltLayout built = buildLayout(context.get(), textSpec);
+  BuiltLayout built = buildLayout(context.get(), t.request);
   setPaint(cr, t.paint);
   cairo_move_to(cr, t.origin.x - leftOffset(built.layout.get()), t.origin.y);
   pango_cairo_show_layout(cr, built.layout.get());
@@ -142,7 +137,7 @@ void drawList(cairo_t* cr, const DisplayList& list) {
     open.pop_back();
   };
   for (const auto& command : list.commands()) {
-    std::visit(Overload{
+    std::visit(fnd::Overloaded{
         [&](const FillCommand& c) {
           SavedState state(cr);
           addShape(cr, c.shape);

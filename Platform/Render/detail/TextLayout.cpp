@@ -109,11 +109,11 @@ void addDigitShapes(PangoAttrList* attrs, std::string_view text, const PangoFont
   }
 }
 
-PangoAlignment pangoAlignment(layout::TextAlignment a) {
+PangoAlignment pangoAlignment(ui::TextAlignment a) {
   switch (a) {
-    case layout::TextAlignment::leading: return PANGO_ALIGN_LEFT;
-    case layout::TextAlignment::center: return PANGO_ALIGN_CENTER;
-    case layout::TextAlignment::trailing: return PANGO_ALIGN_RIGHT;
+    case ui::TextAlignment::leading: return PANGO_ALIGN_LEFT;
+    case ui::TextAlignment::center: return PANGO_ALIGN_CENTER;
+    case ui::TextAlignment::trailing: return PANGO_ALIGN_RIGHT;
   }
   return PANGO_ALIGN_LEFT;
 }
@@ -199,52 +199,52 @@ FontDescriptionPtr fontDescription(const TextFont& font, double pointSize) {
 namespace {
 
 // Whether equal digits come from digit shapes (a face without tabular figures).
-bool usesDigitShapes(const TextSpec& textSpec) {
-  return textSpec.monospacedDigits && textSpec.font.family != FontFamily::text && textSpec.font.family != FontFamily::monospaced;
+bool usesDigitShapes(const layout::TextRequest& request) {
+  return request.monospacedDigits && face(request).family != FontFamily::text && face(request).family != FontFamily::monospaced;
 }
 
 // One layout of `text` as asked, ellipsized by Pango when `ellipsize` is set.
-LayoutPtr layoutOf(PangoContext* context, const TextSpec& textSpec, const std::string& text, bool ellipsize) {
+LayoutPtr layoutOf(PangoContext* context, const layout::TextRequest& request, const std::string& text, bool ellipsize) {
   LayoutPtr layout(pango_layout_new(context));
   PangoLayout* l = layout.get();
-  FontDescriptionPtr font = fontDescription(textSpec.font, textSpec.pointSize);
+  FontDescriptionPtr font = fontDescription(face(request), scaledPointSize(request));
   pango_layout_set_font_description(l, font.get());
   pango_layout_set_text(l, text.c_str(), static_cast<int>(text.size()));
-  pango_layout_set_alignment(l, pangoAlignment(textSpec.alignment));
+  pango_layout_set_alignment(l, pangoAlignment(request.alignment));
 
   AttrListPtr attrs(pango_attr_list_new());
-  if (textSpec.monospacedDigits && textSpec.font.family == FontFamily::text)
+  if (request.monospacedDigits && face(request).family == FontFamily::text)
     pango_attr_list_insert(attrs.get(), pango_attr_font_features_new("tnum 1"));
-  if (usesDigitShapes(textSpec)) addDigitShapes(attrs.get(), text, font.get());
-  if (const double factor = lineHeight(textSpec.font); factor > 0)
-    pango_attr_list_insert(attrs.get(), pango_attr_line_height_new_absolute(pangoUnits(textSpec.pointSize * factor)));
+  if (usesDigitShapes(request)) addDigitShapes(attrs.get(), text, font.get());
+  if (const double factor = lineHeight(face(request)); factor > 0)
+    pango_attr_list_insert(attrs.get(), pango_attr_line_height_new_absolute(pangoUnits(scaledPointSize(request) * factor)));
   pango_layout_set_attributes(l, attrs.get());
 
-  if (textSpec.maxWidth) {
-    pango_layout_set_width(l, pangoUnits(std::max(*textSpec.maxWidth, 0.0)));
+  if (request.maxWidth) {
+    pango_layout_set_width(l, pangoUnits(std::max(*request.maxWidth, 0.0)));
     pango_layout_set_wrap(l, PANGO_WRAP_WORD_CHAR);
-    if (ellipsize && textSpec.lineLimit) {
+    if (ellipsize && request.lineLimit) {
       pango_layout_set_ellipsize(l, PANGO_ELLIPSIZE_END);
-      pango_layout_set_height(l, -std::max(*textSpec.lineLimit, 1));
+      pango_layout_set_height(l, -std::max(*request.lineLimit, 1));
     }
   }
   return layout;
 }
 
-bool fitsLimit(PangoLayout* layout, const TextSpec& textSpec) {
+bool fitsLimit(PangoLayout* layout, const layout::TextRequest& request) {
   PangoRectangle logical;
   pango_layout_get_extents(layout, nullptr, &logical);
-  return pango_layout_get_line_count(layout) <= std::max(*textSpec.lineLimit, 1) &&
-         logical.width <= pangoUnits(std::max(*textSpec.maxWidth, 0.0));
+  return pango_layout_get_line_count(layout) <= std::max(*request.lineLimit, 1) &&
+         logical.width <= pangoUnits(std::max(*request.maxWidth, 0.0));
 }
 
 // The longest start of `text`, at a character boundary, that fits the line limit and the width
 // with "…" after it. Texts of digit shapes are always cut here: Pango would give their ellipsis
 // the shape of the digit it replaces, and then cannot make the line shorter.
-BuiltLayout cutWithEllipsis(PangoContext* context, const TextSpec& textSpec, const std::string& text) {
+BuiltLayout cutWithEllipsis(PangoContext* context, const layout::TextRequest& request, const std::string& text) {
   BuiltLayout built;
-  built.layout = layoutOf(context, textSpec, text, false);
-  if (fitsLimit(built.layout.get(), textSpec)) return built;
+  built.layout = layoutOf(context, request, text, false);
+  if (fitsLimit(built.layout.get(), request)) return built;
 
   int count = 0;
   const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(built.layout.get(), &count);
@@ -263,11 +263,11 @@ BuiltLayout cutWithEllipsis(PangoContext* context, const TextSpec& textSpec, con
   };
   // Between the empty start (just "…") and the whole text, which did not fit.
   std::size_t lo = 0, hi = cuts.empty() ? 0 : cuts.size() - 1;
-  LayoutPtr best = layoutOf(context, textSpec, candidate(0), false);
+  LayoutPtr best = layoutOf(context, request, candidate(0), false);
   while (lo + 1 < hi) {
     const std::size_t mid = (lo + hi) / 2;
-    LayoutPtr l = layoutOf(context, textSpec, candidate(cuts[mid]), false);
-    if (fitsLimit(l.get(), textSpec)) { lo = mid; best = std::move(l); }
+    LayoutPtr l = layoutOf(context, request, candidate(cuts[mid]), false);
+    if (fitsLimit(l.get(), request)) { lo = mid; best = std::move(l); }
     else hi = mid;
   }
   built.layout = std::move(best);
@@ -277,23 +277,23 @@ BuiltLayout cutWithEllipsis(PangoContext* context, const TextSpec& textSpec, con
 
 }  // namespace
 
-BuiltLayout buildLayout(PangoContext* context, const TextSpec& textSpec) {
-  std::string text(textSpec.text);
+BuiltLayout buildLayout(PangoContext* context, const layout::TextRequest& request) {
+  std::string text(request.text);
   bool cut = false;
-  const int limit = textSpec.lineLimit ? std::max(*textSpec.lineLimit, 1) : 0;
+  const int limit = request.lineLimit ? std::max(*request.lineLimit, 1) : 0;
   if (limit) cut = cutAtLineBreaks(text, limit);
-  if (usesDigitShapes(textSpec) && textSpec.maxWidth && limit) {
-    BuiltLayout built = cutWithEllipsis(context, textSpec, text);
+  if (usesDigitShapes(request) && request.maxWidth && limit) {
+    BuiltLayout built = cutWithEllipsis(context, request, text);
     built.truncated = built.truncated || cut;
     return built;
   }
 
   BuiltLayout built;
-  built.layout = layoutOf(context, textSpec, text, true);
+  built.layout = layoutOf(context, request, text, true);
   // Pango ellipsizes each paragraph at the limit, but several kept paragraphs can still run
   // past it together: such a text is cut as a whole, at the longest start that fits.
   if (limit && pango_layout_get_line_count(built.layout.get()) > limit) {
-    built = cutWithEllipsis(context, textSpec, text);
+    built = cutWithEllipsis(context, request, text);
     built.truncated = true;
     return built;
   }

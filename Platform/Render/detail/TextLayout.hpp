@@ -10,15 +10,9 @@
 
 namespace render::detail {
 
-struct TextSpec {
-  std::string_view text;
-  TextFont font;
-  double pointSize = 12;  // already multiplied by the scale
-  bool monospacedDigits = false;
-  std::optional<double> maxWidth;
-  std::optional<int> lineLimit;
-  layout::TextAlignment alignment = layout::TextAlignment::leading;
-};
+// The face that draws a request, and its point size: the font's, times the request's scale.
+inline TextFont face(const layout::TextRequest& request) { return textFont(request.font); }
+inline double scaledPointSize(const layout::TextRequest& request) { return request.font.pointSize() * request.scale; }
 
 // Resolution 72 dpi, no hinting of metrics or outlines, unrounded glyph positions: layouts
 // come out alike on PNG, SVG and PDF and at every device scale.
@@ -30,7 +24,7 @@ struct BuiltLayout {
   LayoutPtr layout;
   bool truncated = false;  // cut by the line limit or the width
 };
-BuiltLayout buildLayout(PangoContext* context, const TextSpec& textSpec);
+BuiltLayout buildLayout(PangoContext* context, const layout::TextRequest& request);
 
 layout::TextMeasure measure(const BuiltLayout& built);
 // How far the laid-out lines start to the right of the layout's own origin.

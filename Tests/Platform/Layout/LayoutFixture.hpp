@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Layout/LayoutTree.hpp"
-#include "Platform/Layout/TestMeasurer.hpp"
+#include "Tests/Support/TestMeasurer.hpp"
 #include "Platform/UI/Describe.hpp"
 #include "Platform/UI/UI.hpp"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Platform/Layout/TestMeasurer.hpp"
+#include "Tests/Support/TestMeasurer.hpp"
 
 namespace layout {
 namespace {

@@ -28,12 +28,12 @@ TEST_P(OneLineText, ShrinksToItsMinimumScaleBeforeItIsCut) {
   const LayoutNode& node = nodeOf(line);
   const LayoutNode* leaf = &node;
   while (!leaf->text) leaf = &leaf->children.front();
-  EXPECT_GE(leaf->text->scale, c.scaleAtLeast);
-  EXPECT_LE(leaf->text->scale, c.scaleAtMost);
+  EXPECT_GE(leaf->text->request.scale, c.scaleAtLeast);
+  EXPECT_LE(leaf->text->request.scale, c.scaleAtMost);
   EXPECT_EQ(leaf->text->measure.truncated, c.truncated);
   EXPECT_EQ(leaf->text->measure.lineCount, 1);
   EXPECT_LE(node.frame.width, c.width);
-  EXPECT_PT(node.frame.height, 1.2 * 12 * leaf->text->scale);
+  EXPECT_PT(node.frame.height, 1.2 * 12 * leaf->text->request.scale);
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, OneLineText,
@@ -80,12 +80,12 @@ TEST_F(TextLayoutTest, TakesItsIdealWidthWhenTheWidthIsUnspecified) {
 TEST_F(TextLayoutTest, MeasuresLocalizableTextsAsFormattedInTheCatalogLanguage) {
   ui::View t = ui::Text::localized("Using %@", "6.4 W").font(ui::Font::system(10));
   lay(t, 300, 100);
-  EXPECT_EQ(nodeOf(t).children.front().text->string, "Using 6.4 W");
+  EXPECT_EQ(nodeOf(t).children.front().text->request.text, "Using 6.4 W");
 
   ui::Environment env;
   env.catalog = std::make_shared<ui::Catalog>(std::map<std::string, std::string>{{"Using %@", "Verbrauch %@"}});
   LayoutNode tree = layoutTree(t, {300, 100}, measurer_, env);
-  EXPECT_EQ(tree.children.front().text->string, "Verbrauch 6.4 W");
+  EXPECT_EQ(tree.children.front().text->request.text, "Verbrauch 6.4 W");
   EXPECT_PT(tree.frame.width, 15 * 5);
 }
 

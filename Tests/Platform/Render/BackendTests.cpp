@@ -138,8 +138,8 @@ TEST(Backend, APngDrawnInBandsHasThePixelsOfOneWholePicture) {
   curve.moveTo({1, 30}).curveTo({10, 0}, {25, 40}, {39, 5});
   l.stroke(Shape::fromPath(curve), blue, StrokeStyle::ofWidth(1.5));
   TextCommand text;
-  text.text = "Hg 72%";
-  text.size = 13;
+  text.request.text = "Hg 72%";
+  text.request.font = ui::Font::system(13);
   text.paint = red;
   text.origin = {3, 9.3};
   l.add(text);
@@ -168,7 +168,7 @@ TEST(Backend, APngDrawnInBandsHasThePixelsOfOneWholePicture) {
 TEST(Backend, VectorFormatsAreWellFormedAndReproducible) {
   DisplayList l = onWhite({40, 30});
   TextCommand hello;
-  hello.text = "Hello";
+  hello.request.text = "Hello";
   hello.paint = red;
   hello.origin = {2, 2};
   l.add(hello);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "PixelProbe.hpp"
-#include "Platform/Layout/TestMeasurer.hpp"
+#include "Tests/Support/TestMeasurer.hpp"
 #include "Platform/Render/ControlTile.hpp"
 #include "Platform/Render/Palette.hpp"
 #include "Platform/Render/PangoMeasurer.hpp"
@@ -67,7 +67,7 @@ TEST(ControlTileLook, AButtonsTitleStandsAloneOnTheMiddle) {
   ASSERT_EQ(texts.size(), 1u);
   const ControlTileGeometry g = controlTileGeometry();
   layout::TextRequest r;
-  r.text = texts[0]->text;
+  r.text = texts[0]->request.text;
   r.font = ui::Font::system(13, ui::Weight::semibold);
   const double height = measurer.measureText(r).height;
   EXPECT_NEAR(texts[0]->origin.y + height / 2, g.tile.midY(), 1e-9);
@@ -133,18 +133,18 @@ TEST(ControlTileLook, AToggleShowsItsTitleOverItsValueInTheColumn) {
   for (const Command& command : list.commands())
     if (const auto* t = std::get_if<TextCommand>(&command)) texts.push_back(*t);
   ASSERT_EQ(texts.size(), 2u);
-  EXPECT_EQ(texts[0].text, "Focus");
-  EXPECT_EQ(texts[1].text, "Off");
-  EXPECT_LT(texts[1].size, texts[0].size);
+  EXPECT_EQ(texts[0].request.text, "Focus");
+  EXPECT_EQ(texts[1].request.text, "Off");
+  EXPECT_LT(texts[1].request.font.pointSize(), texts[0].request.font.pointSize());
   double bottom = 0;
   for (const TextCommand& t : texts) {
     EXPECT_EQ(t.origin.x, g.text.x);
-    EXPECT_EQ(t.maxWidth, g.text.width);
-    EXPECT_EQ(t.lineLimit, 1);
+    EXPECT_EQ(t.request.maxWidth, g.text.width);
+    EXPECT_EQ(t.request.lineLimit, 1);
     layout::TextRequest r;
-    r.text = t.text;
-    r.font = ui::Font::system(t.size);
-    EXPECT_GE(t.origin.y, bottom) << t.text << " starts below the line above";
+    r.text = t.request.text;
+    r.font = ui::Font::system(t.request.font.pointSize());
+    EXPECT_GE(t.origin.y, bottom) << t.request.text << " starts below the line above";
     bottom = t.origin.y + measurer.measureText(r).height;
   }
   EXPECT_NEAR((texts[0].origin.y + bottom) / 2, g.tile.midY(), 1.0) << "the pair is centred";

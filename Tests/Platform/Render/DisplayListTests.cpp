@@ -7,12 +7,11 @@ namespace {
 
 const Paint red = Paint::solid(RGBA{1, 0, 0, 1});
 
-TextCommand run(std::string text, ui::Point origin, TextFont font = {}, double size = 12, bool mono = false) {
+TextCommand run(std::string text, ui::Point origin, ui::Font font = ui::Font::system(12), bool mono = false) {
   TextCommand t;
-  t.text = std::move(text);
-  t.font = font;
-  t.size = size;
-  t.monospacedDigits = mono;
+  t.request.text = std::move(text);
+  t.request.font = font;
+  t.request.monospacedDigits = mono;
   t.paint = red;
   t.origin = origin;
   return t;
@@ -49,8 +48,8 @@ TEST(DisplayList, AppendMovesEveryKindOfCommand) {
 
 TEST(DisplayList, ListsDifferInAnyField) {
   DisplayList a, b;
-  a.add(run("71", {0, 0}, {FontFamily::rounded, 600}, 40, true));
-  b.add(run("71", {0, 0}, {FontFamily::rounded, 600}, 40, false));
+  a.add(run("71", {0, 0}, ui::Font::system(40, ui::Weight::semibold, ui::Design::rounded), true));
+  b.add(run("71", {0, 0}, ui::Font::system(40, ui::Weight::semibold, ui::Design::rounded), false));
   EXPECT_NE(a, b);
   DisplayList c = a;
   EXPECT_EQ(a, c);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Charts/Chart.hpp"
-#include "Platform/Layout/TestMeasurer.hpp"
+#include "Tests/Support/TestMeasurer.hpp"
 #include "Platform/Render/FrameDrawing.hpp"
 #include "Platform/Render/Palette.hpp"
 #include "Platform/UI/UI.hpp"
@@ -25,14 +25,13 @@ struct TreeCase {
 
 Paint solid(const Color& c, ColorScheme s) { return Paint::solid(resolve(c, s)); }
 
-TextCommand run(std::string text, ui::Point origin, Paint paint, double size, int weight, std::optional<double> maxWidth) {
+TextCommand run(std::string text, ui::Point origin, Paint paint, double size, ui::Weight weight, std::optional<double> maxWidth) {
   TextCommand t;
-  t.text = std::move(text);
-  t.font = TextFont{FontFamily::text, weight};
-  t.size = size;
+  t.request.text = std::move(text);
+  t.request.font = ui::Font::system(size, weight);
   t.paint = std::move(paint);
   t.origin = origin;
-  t.maxWidth = maxWidth;
+  t.request.maxWidth = maxWidth;
   return t;
 }
 
@@ -45,7 +44,7 @@ TreeCase capsule() {
 
 TreeCase secondaryTextInDark() {
   DisplayList e;
-  e.add(run("Hello", {0, 0}, solid(Color::secondary(), ColorScheme::dark), 10, 400, 200));
+  e.add(run("Hello", {0, 0}, solid(Color::secondary(), ColorScheme::dark), 10, ui::Weight::regular, 200));
   return {"secondary_text_dark",
           ui::Text::verbatim("Hello").font(ui::Font::textStyle(ui::TextStyle::caption)).foregroundStyle(Color::secondary()),
           ColorScheme::dark, e};
@@ -56,7 +55,7 @@ TreeCase symbolBesideTextInAGroup() {
   DisplayList e;
   e.pushOpacity(0.5);
   e.add(SymbolCommand{"bolt.fill", 10, 700, solid(Color::green(), s), {0, 1, 10, 10}});
-  e.add(run("Go", {14, 0}, solid(Color::green(), s), 10, 700, 186));
+  e.add(run("Go", {14, 0}, solid(Color::green(), s), 10, ui::Weight::bold, 186));
   e.popOpacity();
   return {"symbol_text_opacity",
           ui::HStack(4, {ui::Image::system("bolt.fill"), ui::Text::verbatim("Go")})
@@ -70,7 +69,7 @@ TreeCase backgroundBehindText() {
   const ColorScheme s = ColorScheme::light;
   DisplayList e;
   e.fill(Shape::rounded({0, 0, 18, 20}, 7, CornerStyle::continuous), solid(Color::orange().withOpacity(0.1), s));
-  e.add(run("Hi", {4, 4}, solid(Color::primary(), s), 10, 400, 192));
+  e.add(run("Hi", {4, 4}, solid(Color::primary(), s), 10, ui::Weight::regular, 192));
   return {"background",
           ui::Text::verbatim("Hi")
               .font(ui::Font::textStyle(ui::TextStyle::caption))
@@ -152,7 +151,7 @@ TEST(DrawTree, AChartViewDrawsItsSeriesRuleAndLabels) {
   for (const auto& c : list.commands()) {
     if (const auto* s = std::get_if<StrokeCommand>(&c)) kinds.push_back(s->style.dash.empty() ? "stroke" : "dashed");
     else if (const auto* f = std::get_if<FillCommand>(&c)) kinds.push_back(f->paint.kind == Paint::Kind::linearGradient ? "gradient" : "fill");
-    else if (const auto* t = std::get_if<TextCommand>(&c)) kinds.push_back("text " + t->text);
+    else if (const auto* t = std::get_if<TextCommand>(&c)) kinds.push_back("text " + t->request.text);
     else if (std::holds_alternative<PushClipCommand>(c)) kinds.push_back("clip");
     else if (std::holds_alternative<PopClipCommand>(c)) kinds.push_back("unclip");
   }

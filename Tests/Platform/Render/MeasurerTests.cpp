@@ -109,10 +109,10 @@ TEST_F(Measurer, ALineLimitHoldsAgainstEveryLineBreak) {
 TEST(Glyphs, OtherScriptsAndEmojiHaveGlyphs) {
   const detail::ContextPtr context = detail::makeMeasuringContext();
   for (const char* text : {"微信", "写真", "Family 👩‍👩‍👧", "🔋⚡", "مرحبا", "Привет", "שלום", "Γειά σου"}) {
-    detail::TextSpec spec;
-    spec.text = text;
-    spec.pointSize = 10;
-    const detail::BuiltLayout built = detail::buildLayout(context.get(), spec);
+    TextRequest request;
+    request.text = text;
+    request.font = caption;
+    const detail::BuiltLayout built = detail::buildLayout(context.get(), request);
     EXPECT_EQ(pango_layout_get_unknown_glyphs_count(built.layout.get()), 0) << text;
   }
 }
@@ -181,14 +181,13 @@ TEST_F(Measurer, DrawnTextLiesInItsMeasuredBox) {
     DisplayList l;
     l.fill(Shape::rectangle({0, 0, 200, 80}), Paint::solid(RGBA{1, 1, 1, 1}));
     TextCommand t;
-    t.text = c.text;
-    t.font = textFont(c.font);
-    t.size = c.font.pointSize();
-    t.monospacedDigits = c.mono;
+    t.request.text = c.text;
+    t.request.font = c.font;
+    t.request.monospacedDigits = c.mono;
     t.paint = Paint::solid(RGBA{0, 0, 0, 1});
     t.origin = {20, 10};
-    t.maxWidth = c.maxWidth;
-    t.lineLimit = c.lines;
+    t.request.maxWidth = c.maxWidth;
+    t.request.lineLimit = c.lines;
     l.add(t);
     const auto px = testing::renderPixels(l, {200, 80});
     const testing::Pixel white{255, 255, 255, 255};

@@ -1,4 +1,4 @@
-#include "Platform/Layout/TestMeasurer.hpp"
+#include "Tests/Support/TestMeasurer.hpp"
 
 #include <algorithm>
 #include <cmath>
