@@ -42,7 +42,7 @@ struct YAxisKey {
 class Chart : public ui::View {
  public:
   explicit Chart(ChartContent content);
-  Chart(std::vector<ChartContent> contents) : Chart(ChartContent(std::move(contents))) {}  // NOLINT
+  Chart(std::vector<ChartContent> contents) : Chart(ChartContent(std::move(contents))) {}  // NOLINT(google-explicit-constructor)
 
   Chart chartYScale(ScaleDomain domain) const;
   Chart chartXScale(ScaleDomain domain) const;

@@ -41,7 +41,7 @@ struct ContentNode;
 class ChartContent {
  public:
   explicit ChartContent(std::shared_ptr<ContentNode> node) : node_(std::move(node)) {}
-  ChartContent(std::vector<ChartContent> contents);  // NOLINT: several contents are one
+  ChartContent(std::vector<ChartContent> contents);  // NOLINT(google-explicit-constructor): several contents are one
   // Several contents as one, like the constructor above, but moved in: a braced list copies
   // each of its elements, and a long series makes a group for every point.
   template <class... C>

@@ -9,9 +9,9 @@ namespace fnd {
 
 class LocalizedStringKey {
  public:
-  LocalizedStringKey(const char* key) : key_(key) {}  // NOLINT: written like a literal
-  LocalizedStringKey(std::string key) : key_(std::move(key)) {}  // NOLINT
-  LocalizedStringKey(std::string_view key) : key_(key) {}  // NOLINT
+  LocalizedStringKey(const char* key) : key_(key) {}  // NOLINT(google-explicit-constructor): written like a literal
+  LocalizedStringKey(std::string key) : key_(std::move(key)) {}  // NOLINT(google-explicit-constructor)
+  LocalizedStringKey(std::string_view key) : key_(key) {}  // NOLINT(google-explicit-constructor)
 
   const std::string& key() const { return key_; }
   // The text in the development language.

@@ -12,9 +12,9 @@ template <class T>
 class SharedValue {
  public:
   SharedValue() = default;
-  SharedValue(std::nullopt_t) {}  // NOLINT: absent, as an optional is
-  SharedValue(T value) : value_(std::make_shared<const T>(std::move(value))) {}  // NOLINT
-  SharedValue(std::optional<T> value) {  // NOLINT: an optional converts as its value does
+  SharedValue(std::nullopt_t) {}  // NOLINT(google-explicit-constructor): absent, as an optional is
+  SharedValue(T value) : value_(std::make_shared<const T>(std::move(value))) {}  // NOLINT(google-explicit-constructor)
+  SharedValue(std::optional<T> value) {  // NOLINT(google-explicit-constructor): an optional converts as its value does
     if (value) value_ = std::make_shared<const T>(std::move(*value));
   }
 

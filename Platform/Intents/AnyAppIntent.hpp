@@ -11,7 +11,7 @@ namespace intents {
 class AnyAppIntent {
  public:
   template <AppIntent T>
-  AnyAppIntent(T intent)  // NOLINT: every intent converts
+  AnyAppIntent(T intent)  // NOLINT(google-explicit-constructor): every intent converts
       : title_(T::title()),
         isDiscoverable_(intents::isDiscoverable<T>()),
         perform_([intent = std::move(intent)] { return intent.perform(); }) {}
@@ -34,7 +34,7 @@ class AnySetValueIntent {
  public:
   template <class T>
     requires SetValueIntent<T, V>
-  AnySetValueIntent(T intent)  // NOLINT: every set-value intent over V converts
+  AnySetValueIntent(T intent)  // NOLINT(google-explicit-constructor): every set-value intent over V converts
       : title_(T::title()),
         isDiscoverable_(intents::isDiscoverable<T>()),
         valueIsSet_(intent.value.hasValue()),

@@ -56,7 +56,7 @@ enum class Edge : std::uint8_t { top = 1, leading = 2, bottom = 4, trailing = 8 
 struct EdgeSet {
   std::uint8_t bits = 0;
   constexpr EdgeSet() = default;
-  constexpr EdgeSet(Edge e) : bits(static_cast<std::uint8_t>(e)) {}  // NOLINT: one edge is a set
+  constexpr EdgeSet(Edge e) : bits(static_cast<std::uint8_t>(e)) {}  // NOLINT(google-explicit-constructor): one edge is a set
   static constexpr EdgeSet all() { return fromBits(15); }
   static constexpr EdgeSet horizontal() { return fromBits(2 | 8); }
   static constexpr EdgeSet vertical() { return fromBits(1 | 4); }

@@ -17,15 +17,15 @@ class Json {
   using Object = std::vector<Member>;
 
   Json() = default;  // null
-  Json(std::nullptr_t) {}  // NOLINT
-  Json(bool b) : value_(b) {}  // NOLINT
-  Json(double d) : value_(d) {}  // NOLINT
-  Json(int i) : value_(static_cast<double>(i)) {}  // NOLINT
-  Json(std::int64_t i) : value_(static_cast<double>(i)) {}  // NOLINT
-  Json(std::string s) : value_(std::move(s)) {}  // NOLINT
-  Json(const char* s) : value_(std::string(s)) {}  // NOLINT
-  Json(std::string_view s) : value_(std::string(s)) {}  // NOLINT
-  Json(Array a) : value_(std::move(a)) {}  // NOLINT
+  Json(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
+  Json(bool b) : value_(b) {}  // NOLINT(google-explicit-constructor)
+  Json(double d) : value_(d) {}  // NOLINT(google-explicit-constructor)
+  Json(int i) : value_(static_cast<double>(i)) {}  // NOLINT(google-explicit-constructor)
+  Json(std::int64_t i) : value_(static_cast<double>(i)) {}  // NOLINT(google-explicit-constructor)
+  Json(std::string s) : value_(std::move(s)) {}  // NOLINT(google-explicit-constructor)
+  Json(const char* s) : value_(std::string(s)) {}  // NOLINT(google-explicit-constructor)
+  Json(std::string_view s) : value_(std::string(s)) {}  // NOLINT(google-explicit-constructor)
+  Json(Array a) : value_(std::move(a)) {}  // NOLINT(google-explicit-constructor)
   static Json object(Object members = {}) { Json j; j.value_ = std::move(members); return j; }
 
   bool isNull() const { return std::holds_alternative<std::monostate>(value_); }

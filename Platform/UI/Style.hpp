@@ -58,7 +58,7 @@ struct ShapeStyle {
   LinearGradient gradient;  // linearGradient
 
   ShapeStyle() = default;
-  ShapeStyle(Color c) : color(c) {}  // NOLINT: a colour is a shape style
+  ShapeStyle(Color c) : color(c) {}  // NOLINT(google-explicit-constructor): a colour is a shape style
   static ShapeStyle standardGradient(Color c) { ShapeStyle s(c); s.kind = Kind::standardGradient; return s; }
   static ShapeStyle linear(LinearGradient g) { ShapeStyle s; s.kind = Kind::linearGradient; s.gradient = std::move(g); return s; }
   bool operator==(const ShapeStyle&) const = default;

@@ -16,7 +16,9 @@ View wrap(const View& content, Modifier modifier) {
 }  // namespace
 
 View::View() : node_(emptyNode()) {}
-View::View(std::shared_ptr<const Node> node) : node_(node ? std::move(node) : emptyNode()) {}
+View::View(std::shared_ptr<const Node> node) : node_(std::move(node)) {
+  if (!node_) node_ = emptyNode();
+}
 
 View View::named(std::string typeName, View body) {
   return makeView(ComponentNode{std::move(typeName), std::move(body)});

@@ -76,7 +76,7 @@ class View {
   explicit View(std::shared_ptr<const Node> node);
   // A component's body, kept under the component's type name.
   template <Component C>
-  View(const C& component)  // NOLINT: a component is a view
+  View(const C& component)  // NOLINT(google-explicit-constructor): a component is a view
       : View(named(std::string(C::typeName), View(component.body()))) {}
 
   const Node& node() const { return *node_; }

@@ -29,10 +29,10 @@ const std::string& kind(const BundleItem& item);
 class BundleItemSource {
  public:
   template <Widget W>
-  BundleItemSource(W widget)  // NOLINT: every widget is an item
+  BundleItemSource(W widget)  // NOLINT(google-explicit-constructor): every widget is an item
       : body_([widget] { return BundleItem(StaticConfiguration(widget.body())); }) {}
   template <ControlWidget C>
-  BundleItemSource(C control)  // NOLINT: every control is an item
+  BundleItemSource(C control)  // NOLINT(google-explicit-constructor): every control is an item
       : body_([control] { return BundleItem(StaticControlConfiguration(control.body())); }) {}
 
   BundleItem evaluate() const { return body_(); }
@@ -55,8 +55,8 @@ class BundlePart {
  public:
   template <class T>
     requires Widget<T> || ControlWidget<T>
-  BundlePart(T item) : part_(BundleItemSource(std::move(item))) {}  // NOLINT
-  BundlePart(LimitedAvailability group) : part_(std::move(group)) {}  // NOLINT
+  BundlePart(T item) : part_(BundleItemSource(std::move(item))) {}  // NOLINT(google-explicit-constructor)
+  BundlePart(LimitedAvailability group) : part_(std::move(group)) {}  // NOLINT(google-explicit-constructor)
 
   const std::variant<BundleItemSource, LimitedAvailability>& part() const { return part_; }
 

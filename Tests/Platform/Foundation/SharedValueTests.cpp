@@ -14,7 +14,7 @@ using Shared = fnd::SharedValue<std::vector<std::string>>;
 // apart with the same content are equal, and absent equals absent only.
 TEST(SharedValue, ComparesByValueLikeAnOptional) {
   const Shared a(std::vector<std::string>{"x", "y"});
-  const Shared copy = a;
+  const Shared copy = a;  // NOLINT(performance-unnecessary-copy-initialization): copies are the subject
   struct Case {
     const char* name;
     Shared left, right;
