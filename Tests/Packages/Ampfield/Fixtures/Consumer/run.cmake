@@ -1,8 +1,8 @@
 # The install as a packager and a companion developer meet it. Installs the Runtime and
 # Development components of the build in BUILD_DIR into a DESTDIR below WORK_DIR, moves the
 # installed tree elsewhere, and from the moved copy:
-# - runs the programs (--version, a placeholder render, the window program's help), a shared
-#   library being found beside them by its relative RPATH;
+# - runs the programs (--version, a placeholder render, the window program without a display),
+#   a shared library being found by their relative RPATH;
 # - builds and runs the consumer with find_package, and again with pkg-config (--static for a
 #   static library), the README's example program included;
 # - with a static library, configures the consumer with utf8proc hidden from pkg-config: the
@@ -18,7 +18,8 @@ endforeach()
 set(consumer_dir ${CMAKE_CURRENT_LIST_DIR})
 get_filename_component(readme ${CMAKE_CURRENT_LIST_DIR}/../../../../../README.md ABSOLUTE)
 load_cache(${BUILD_DIR} READ_WITH_PREFIX built_
-  CMAKE_INSTALL_PREFIX CMAKE_INSTALL_LIBDIR CMAKE_INSTALL_BINDIR CMAKE_CXX_COMPILER)
+  CMAKE_INSTALL_PREFIX CMAKE_INSTALL_LIBDIR CMAKE_INSTALL_BINDIR CMAKE_INSTALL_LIBEXECDIR
+  CMAKE_CXX_COMPILER)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 
@@ -70,6 +71,7 @@ file(RENAME ${WORK_DIR}/stage${built_CMAKE_INSTALL_PREFIX} ${prefix})
 file(REMOVE_RECURSE ${WORK_DIR}/stage)
 set(libdir ${prefix}/${built_CMAKE_INSTALL_LIBDIR})
 set(bindir ${prefix}/${built_CMAKE_INSTALL_BINDIR})
+set(window_program ${prefix}/${built_CMAKE_INSTALL_LIBEXECDIR}/pellora/pellora-widgets-window)
 if(EXISTS ${libdir}/libPelloraShared.a)
   set(static TRUE)
 elseif(EXISTS ${libdir}/libPelloraShared.so)
@@ -81,7 +83,7 @@ endif()
 # --- The programs, from the moved copy ---
 if(NOT static)
   file(GET_RUNTIME_DEPENDENCIES
-    EXECUTABLES ${bindir}/pellora-widgets ${bindir}/pellora
+    EXECUTABLES ${bindir}/pellora-widgets ${bindir}/pellora ${window_program}
     RESOLVED_DEPENDENCIES_VAR resolved UNRESOLVED_DEPENDENCIES_VAR unresolved
     PRE_INCLUDE_REGEXES PelloraShared PRE_EXCLUDE_REGEXES ".")
   if(unresolved OR NOT resolved MATCHES "^${prefix}/")
@@ -97,10 +99,14 @@ file(READ ${WORK_DIR}/placeholder.png magic LIMIT 8 HEX)
 if(NOT magic STREQUAL "89504e470d0a1a0a")
   message(FATAL_ERROR "render --placeholder wrote no PNG")
 endif()
-# The window program, in libexec, found from the command's own place.
-run(${bindir}/pellora-widgets window --help)
-if(NOT out MATCHES "--placeholder")
-  message(FATAL_ERROR "pellora-widgets window --help did not print the window's help:\n${out}")
+# The window program, in libexec, found from the command's own place and started: without a
+# display it says so.
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=XDG_STATE_HOME
+          ${bindir}/pellora-widgets --home ${WORK_DIR}/home window --placeholder
+  RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET)
+if(NOT rc EQUAL 1 OR NOT err MATCHES "cannot open a display")
+  message(FATAL_ERROR "pellora-widgets window did not start the window program (${rc}): ${err}")
 endif()
 
 # --- The consumer with CMake ---
