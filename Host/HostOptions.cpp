@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "App/Widget/SandboxedFiles.hpp"
-#include "PelloraShared/Clock.hpp"
+#include "PelloraShared/ClockSource.hpp"
 #include "PelloraShared/UserDatabase.hpp"
 #include "Platform/Foundation/Clock.hpp"
 #include "Platform/Foundation/ISO8601.hpp"

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "PelloraShared/JSONWriting.hpp"
 #include "PelloraShared/SnapshotJSON.hpp"
 #include "Platform/Foundation/ISO8601.hpp"
 

@@ -6,6 +6,7 @@
 
 #include "App/Companion/ChargeControl.hpp"
 #include "App/Companion/StatusLine.hpp"
+#include "PelloraShared/JSONWriting.hpp"
 #include "PelloraShared/SnapshotJSON.hpp"
 
 namespace companion {

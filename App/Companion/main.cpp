@@ -14,6 +14,7 @@
 #include "App/Companion/OpenWindow.hpp"
 #include "App/Companion/StatusLine.hpp"
 #include "App/Companion/StatusReport.hpp"
+#include "PelloraShared/JSONWriting.hpp"
 #include "PelloraShared/SnapshotJSON.hpp"
 
 #ifndef PELLORA_VERSION

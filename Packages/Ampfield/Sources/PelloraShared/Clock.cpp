@@ -1,4 +1,4 @@
-#include "PelloraShared/Clock.hpp"
+#include "ClockSource.hpp"
 
 #include "Replaceable.hpp"
 

@@ -15,6 +15,7 @@
 
 #include "JSONNumbers.hpp"
 #include "JSONSyntax.hpp"
+#include "JSONWriting.hpp"
 #include "PelloraShared/SnapshotJSON.hpp"
 
 namespace pellora {

@@ -4,6 +4,7 @@
 
 #include <simdjson.h>
 
+#include "JSONWriting.hpp"
 #include "PelloraShared/SnapshotJSON.hpp"
 
 namespace pellora {

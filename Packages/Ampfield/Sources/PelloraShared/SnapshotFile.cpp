@@ -1,4 +1,4 @@
-#include "PelloraShared/SnapshotFile.hpp"
+#include "SnapshotFile.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>

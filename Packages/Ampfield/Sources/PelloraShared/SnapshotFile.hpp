@@ -1,10 +1,13 @@
 #pragma once
-// Reading a snapshot file safely: never blocks on a FIFO or device, never reads unbounded data.
+// Not installed: how the store reads a file safely (never blocking on a FIFO or device, never
+// reading unbounded data), and the seam through which the sandboxed widget reads instead.
 #include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+
+#include "PelloraShared/WidgetSnapshot.hpp"
 
 namespace pellora {
 
@@ -15,9 +18,6 @@ struct FileContents {
   ReadFailure failure = ReadFailure::none;
   std::string error;                  // one line for people when the read failed
 };
-
-// Files above this size are refused: a snapshot is a few kilobytes.
-inline constexpr std::size_t maxSnapshotFileBytes = 16u * 1024u * 1024u;
 
 // Opens without blocking, requires a regular file, refuses files over `maxBytes`, and reads
 // the whole file.

@@ -6,9 +6,9 @@
 #include <system_error>
 
 #include "FileWriting.hpp"
-#include "PelloraShared/SnapshotFile.hpp"
+#include "SnapshotFile.hpp"
 #include "PelloraShared/SnapshotJSON.hpp"
-#include "PelloraShared/UserDatabase.hpp"
+#include "UserDatabase.hpp"
 #include "PelloraShared/WidgetSnapshot.hpp"
 
 namespace pellora {

@@ -1,4 +1,4 @@
-#include "PelloraShared/UserDatabase.hpp"
+#include "UserDatabase.hpp"
 
 #include <pwd.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 #pragma once
-// Where the store finds the user's home directory. By default the user database (getuid,
-// getpwuid) answers; tests and the host program can put their own answer in its place.
+// Not installed: where the store finds the user's home directory. By default the user database
+// (getuid, getpwuid) answers; tests and the host program can put their own answer in its place.
 #include <functional>
 #include <optional>
 #include <string>

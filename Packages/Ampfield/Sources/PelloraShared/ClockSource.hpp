@@ -1,9 +1,9 @@
 #pragma once
-// The shared module's notion of "now", used when the placeholder is built. By default the
-// system clock; a host that simulates time puts its own clock in place.
+// Not installed: lets our own host programs and tests put a simulated clock in place of the
+// system clock that currentDate() reads.
 #include <functional>
 
-#include "PelloraShared/Date.hpp"
+#include "PelloraShared/Clock.hpp"
 
 namespace pellora {
 
@@ -11,6 +11,5 @@ using ClockSource = std::function<Date()>;
 
 // Puts `source` in place of the system clock; an empty function restores the system clock.
 void setClockSource(ClockSource source);
-Date currentDate();
 
 }  // namespace pellora

@@ -1,16 +1,22 @@
 #pragma once
 // The record that the companion application writes and the widget reads.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
-#include "PelloraShared/Clock.hpp"
 #include "PelloraShared/Date.hpp"
+#include "PelloraShared/EncodingError.hpp"
 
 namespace pellora {
+
+// load(from) takes no file above this size, and save(to) writes none (a snapshot is a few
+// kilobytes).
+inline constexpr std::size_t maxSnapshotFileBytes = 16u * 1024u * 1024u;
 
 struct WidgetSnapshot {
   enum class Mode { charging, onBattery, held, full, sailing };
@@ -61,8 +67,9 @@ struct WidgetSnapshot {
   static std::filesystem::path iconURL(std::string_view name);
   // Reads and decodes the file; no snapshot on any failure, whatever its reason.
   static std::optional<WidgetSnapshot> load(const std::filesystem::path& from);
-  // Writes the snapshot atomically; throws std::system_error for the file system and
-  // pellora::EncodingError for values JSON cannot carry. The old file stays as it was on failure.
+  // Writes the snapshot atomically; throws std::system_error for the file system (EFBIG for a
+  // file over maxSnapshotFileBytes) and EncodingError for values JSON cannot carry. The old
+  // file stays as it was on failure.
   void save(const std::filesystem::path& to) const;
 
   // --- Projection, comparison, placeholder ------------------------------------------------
