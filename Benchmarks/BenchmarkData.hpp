@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The snapshots and files the benchmarks measure: the placeholder's file and snapshots of
 // growing size, written once into a temporary folder that is removed at exit.

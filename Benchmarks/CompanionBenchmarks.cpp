@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The companion's tick on this machine: a fake laptop battery (the machine may have none), every
 // process of the real /proc, the decision, and a snapshot write when one is due. The process
 // count is reported beside the time. The argument is a number of idle children started before

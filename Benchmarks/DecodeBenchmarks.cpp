@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decoding against simdjson's bare DOM parse of the same bytes, and decoding as the file grows.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>

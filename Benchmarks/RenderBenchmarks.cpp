@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rendering the battery widget: each family in each format; the whole render (view tree,
 // layout, drawing and PNG encoding) against encoding the same pixels to PNG alone, the floor of
 // any PNG render; and the large widget with a day of 100 000 history points against the usual

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // load(from) of the placeholder's file, against the least that reading the same file costs:
 // open, read to the end, close. load(from) also asks for the file's kind and size before it
 // reads (so that a FIFO or a device is never read, nor a file beyond the size cap); the same

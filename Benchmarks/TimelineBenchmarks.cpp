@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // getTimeline against load(from) of the same file: the provider should add little to the read
 // and decode it is built on (it decodes once and copies the snapshot into twelve entries).
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A redraw of the widget's window against drawing the same picture onto an image surface
 // (the floor of any drawing, with no encoding): the display list of each family at 2 pixels
 // per point, laid down as GTK lays down a window's frame (a frame begun on the window, drawn,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: any bytes into the icon decoder; the invariants must hold.
 #include <cstdio>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: any bytes into the snapshot decoder; the invariants must hold.
 #include <cstdio>
 #include <cstdlib>

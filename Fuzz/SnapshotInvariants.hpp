@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What must hold for any bytes given to the snapshot decoder. The fuzzer checks it on every
 // input; the test suite checks it on the seed corpus and on every input that once broke it.

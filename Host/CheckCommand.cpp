@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // check FILE: whether a file is a snapshot that the widget would accept, and if not, the first
 // reason. For the developers of the application that writes snapshots: it reads the file
 // where it lies, not through the widget's sandbox, with the widget's size cap. "-" is standard

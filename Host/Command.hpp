@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How a command joins the program: it adds its subcommand (options, help, example) to the
 // command line and registers what to run when that subcommand is chosen. A command reports bad

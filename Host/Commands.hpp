@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Every command of the program, in the order `--help` lists them. A new command is a file
 // of its own with one of these functions, called from main.

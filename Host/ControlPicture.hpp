@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The bundle's controls as tiles of a control surface: which control a name means, and what
 // its tile shows, from the control's own template.

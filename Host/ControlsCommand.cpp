@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // controls: each offered control's kind and template, with the toggle's title, state and value
 // label, and each button's label, as the system's control surfaces would show them.
 #include <CLI/CLI.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // demo: the widget on the built-in placeholder snapshot in its three sizes, light and dark,
 // and the control tiles (the limit toggle on and off, the two buttons), drawn into one folder.
 #include <CLI/CLI.hpp>

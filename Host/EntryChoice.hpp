@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Which entry a drawing command shows: entry N of the battery widget's timeline (asked for
 // with the host's clock and home, as the host asks when entries are due), or the provider's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gallery: what the bundle offers on the running system, in its order, as a widget gallery
 // would list it.
 #include <CLI/CLI.hpp>

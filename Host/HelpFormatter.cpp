@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Host/HelpFormatter.hpp"
 
 #include <sys/ioctl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program's --help text, written by us rather than by the command-line library: a usage
 // line, the description, the commands, the options with what each accepts, and the footer, all

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The host's view of the extension: the items its bundle offers on the running system, found
 // by kind, and its entries as the extension's own Entry.

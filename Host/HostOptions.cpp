@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Host/HostOptions.hpp"
 
 #include <CLI/CLI.hpp>

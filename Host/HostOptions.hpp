@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program's global options and how they are put in place before a command runs: the home
 // directory that the user database reports, the clock, the running system's version.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Checks of option values that speak the program's own words. A refused value is reported as
 // `--option: "value" is not <what the option accepts>`, one line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Host/Output.hpp"
 
 #include <charconv>

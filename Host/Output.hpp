@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the commands print: times for people and a compact JSON writer for programs.
 #include <cstdint>

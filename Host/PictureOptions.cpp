@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Host/PictureOptions.hpp"
 
 #include "Host/Command.hpp"

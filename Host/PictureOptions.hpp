@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The options that say how a picture is drawn, shared by the drawing commands: the widget's
 // family by name, the appearance, the scale and the file format.

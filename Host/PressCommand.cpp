@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // press limit --on|--off, press full, press open: works a control as the user would. The
 // platform runs the control's intent and opens the URL that the intent returns: with
 // xdg-open, with the words of --open-with (split as a shell splits them, then executed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // preview and placeholder: the provider's entry for a preview (getSnapshot) and for the
 // host's placeholder (placeholder(in)).
 #include <CLI/CLI.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // render: draws the battery widget for one entry, in one family or all three, or one of the
 // controls as a control surface shows it, to PNG, SVG or PDF files.
 #include <sys/stat.h>

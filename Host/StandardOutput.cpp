@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Host/StandardOutput.hpp"
 
 #include <unistd.h>

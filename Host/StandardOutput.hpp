@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program's standard output. std::cout is pointed at a buffer that writes to file
 // descriptor 1 and keeps the first failure (a full disk, a closed pipe, a file-size limit), so

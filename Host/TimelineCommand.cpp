@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // timeline: asks the battery widget's provider for its timeline, as the host does when it
 // needs entries, and prints the entries and the reload policy.
 #include <CLI/CLI.hpp>

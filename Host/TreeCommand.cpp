@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tree: the battery widget's view tree for one entry, as indented text or JSON: each node's
 // type, properties, modifiers and children; with --layout, laid out as render lays it out,
 // with each node's frame in points of the rendered picture.

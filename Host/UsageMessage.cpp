@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Host/UsageMessage.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Turns a refusal of the command-line parser into one line of ours that names the option, the
 // command or the word at fault and what is accepted there. The parser's own wording never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Host/WidgetPicture.hpp"
 
 #include "Host/FaceCheck.hpp"

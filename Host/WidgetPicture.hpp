@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The battery widget as the drawing commands show it: its view of an entry, the rendering of
 // a family, and the view laid out exactly as the renderer lays it out, with every frame in the

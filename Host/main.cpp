@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pellora-widgets: hosts the Pellora battery widget and its controls on the desktop. It reads
 // the extension's bundle as a widget host would, asks the widget's provider for timelines,
 // previews and placeholders, shows the controls, and works them by opening the URLs their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the batteries say, summed over every battery of the machine: the values of a snapshot
 // that come from the kernel, and the threshold files behind the charge limit.

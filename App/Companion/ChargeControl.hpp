@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the driver's thresholds should be, and keeping them so: a running full charge wants 100,
 // a limit that is on wants the wanted limit, an off limit wants 100. Many drivers reset their

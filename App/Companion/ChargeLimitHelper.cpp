@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pellora-charge-limit BATTERY START END: the privileged helper that writes a battery's charge
 // thresholds. It runs as root through pkexec and trusts nothing it is given: the battery must be
 // a supply of type Battery directly under the power-supply class of the sysfs root fixed at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Running other programs directly, never through a shell.
 #include <string>

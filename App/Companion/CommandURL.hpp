@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The four command URLs: pellora://limit/on, pellora://limit/off, pellora://full, pellora://open.
 #include <optional>

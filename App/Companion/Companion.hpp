@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The companion's work: each tick reads the batteries and the processes, keeps the driver's
 // thresholds as wanted, builds the snapshot and writes it when it is due; commands change the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "App/Companion/CompanionOptions.hpp"
 
 #include <CLI/CLI.hpp>

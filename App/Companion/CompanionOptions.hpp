@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The options that every command shares, and what they resolve to: the folders, the clock and
 // the way thresholds get written.

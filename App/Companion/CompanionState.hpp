@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the companion keeps between runs, in STATE/state as "key value" lines: the wanted limit,
 // whether it is on, a running full charge's deadline (a wall-clock time, so that suspend,

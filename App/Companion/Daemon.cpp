@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "App/Companion/Daemon.hpp"
 
 #include <signal.h>

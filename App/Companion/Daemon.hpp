@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // `pellora run`: a tick every interval; between ticks the process sleeps in one wait for the
 // next tick or a signal. SIGTERM and SIGINT end it cleanly; SIGHUP re-reads the state file.

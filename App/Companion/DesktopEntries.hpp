@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Desktop entries (applications/ID.desktop under the XDG data folders) for an application's
 // display name and icon, and the icon theme lookup of that icon (the user's theme, then

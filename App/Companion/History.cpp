@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "App/Companion/History.hpp"
 
 #include <algorithm>

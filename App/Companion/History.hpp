@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Today's charge history: a point when the percent changes and at least every 30 minutes,
 // only points of the local day of "now", in time order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "App/Companion/IconExport.hpp"
 
 #include <cairo.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Application icons as the widget reads them: PNG files in the snapshot's icons/ folder.
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // At most one line of advice, from a few plain rules, first match wins: one application drawing
 // most of the power; battery health below 80 %; the charge limit off for more than a week.

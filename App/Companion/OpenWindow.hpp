@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // pellora://open: the live desktop widget of pellora-widgets when it has a window command,
 // else the widget drawn once by `pellora-widgets render` and opened with xdg-open.

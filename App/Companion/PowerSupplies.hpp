@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The kernel's power-supply class as files show it (class/power_supply/NAME/ATTRIBUTE). Every
 // attribute that a driver does not give, or gives as garbage, is absent.

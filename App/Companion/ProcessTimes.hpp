@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // CPU time of every process between two readings of /proc, grouped into applications: by the
 // systemd app-*.scope (or app-*.service) unit that holds the process, whose name carries the

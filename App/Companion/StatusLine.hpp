@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The snapshot's one-line status, in the words the widget itself uses for the mode and the time:
 // "On battery · 5h 20m left", "Charging · 80% in 40m", "Held at 80%".

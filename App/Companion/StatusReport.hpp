@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // `pellora status`: the batteries found, the driver's threshold files, the wanted limit, a
 // running full charge and its deadline, and whether the driver keeps what it was given.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Small, bounded reads of the kernel's text files (sysfs attributes, /proc entries) and of the
 // companion's own files. A missing, unreadable or oversized file is no value, never an error.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Writing a battery's charge thresholds (charge_control_start_threshold and
 // charge_control_end_threshold) in the order that keeps start below end at every step, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How the companion gets thresholds written: straight into the files of a test tree, or through
 // the privileged helper (pkexec) for the real /sys, whose files are root's.

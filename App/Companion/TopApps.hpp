@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The applications drawing the most power: the battery's present draw shared out by CPU time,
 // the five largest, named and pictured by their desktop entries.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pellora: the Pellora companion for Linux. Reads the batteries from the kernel's power-supply
 // class and the processes from /proc, writes the snapshot that the Pellora widget shows, and
 // carries out the widget's command URLs, the charge limit included.

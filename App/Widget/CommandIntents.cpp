@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "App/Widget/CommandIntents.hpp"
 
 #include "Platform/Foundation/URL.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The two intents behind the controls. Neither touches a file, keeps state or waits for an
 // answer: each builds one command URL ("pellora://" and a command text) and returns a result

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One timeline entry of the battery widget: when to show it, the snapshot to show (absent when
 // none could be read: the widget shows its empty state), and the charge to show at that date.

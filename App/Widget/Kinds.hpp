@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one reverse-DNS prefix of every widget and control kind this extension declares. Hosts
 // remember widgets by kind, so these strings never change between launches.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "App/Widget/PelloraControls.hpp"
 
 #include "App/Widget/Kinds.hpp"

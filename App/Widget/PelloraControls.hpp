@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The three controls for the system's control surfaces: the charge-limit toggle and the
 // charge-full and open buttons. None holds state; the toggle's state comes from the snapshot

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "App/Widget/PelloraWidget.hpp"
 
 #include "App/Widget/Kinds.hpp"

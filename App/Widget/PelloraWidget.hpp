@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The extension's front door: the bundle of everything it offers, and the battery widget.
 #include <string>

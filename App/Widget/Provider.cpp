@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "App/Widget/Provider.hpp"
 
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The battery widget's timeline provider. It keeps nothing between calls: every request reads
 // the snapshot file anew, and every completion is called once, on the calling thread, before

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "App/Widget/SandboxedFiles.hpp"
 
 #include "PelloraShared/SnapshotFile.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Every file the widget reads goes through its sandbox, which grants read-only access to the
 // store's folder and nothing else.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Every word and symbol name that describes the charging state, derived from a snapshot. Pure
 // functions: no clock, no file, no locale. Results are plain English text, not localization

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Host/Watch/ScheduledTimeline.hpp"
 
 #include "App/Widget/Views/Layouts.hpp"

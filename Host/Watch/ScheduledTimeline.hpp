@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The battery widget's timeline as the schedule sees it, for every host that follows it (the
 // picture files of `watch`, the desktop window): each entry's date and the moment after which

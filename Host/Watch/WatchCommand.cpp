@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // watch: the live widget host. Renders the battery widget's timeline into PNG files as its
 // entries come due, follows the reload policy and the snapshot file, until stopped.
 #include <CLI/CLI.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Host/Watch/WatchFolder.hpp"
 
 #include <sys/inotify.h>

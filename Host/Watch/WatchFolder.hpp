@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Tells when one file in a folder is created, replaced, written, removed or changes its
 // permissions, through inotify: a file replaced by rename shows as a move into its folder, so

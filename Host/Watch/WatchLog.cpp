@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Host/Watch/WatchLog.hpp"
 
 #include "Host/Output.hpp"

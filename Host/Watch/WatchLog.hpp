@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The watch loop's log: one line per reload, render, stop and error, each with the clock's time,
 // what was done and why. As text for people:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Host/Watch/WatchLoop.hpp"
 
 #include <poll.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The live widget host: asks the battery widget's provider for a timeline, renders each entry
 // into <folder>/<family>.png when its date comes, asks again as the reload policy says or at

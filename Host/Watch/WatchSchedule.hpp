@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the watch loop does next, and when: render the next entry of the timeline when its date
 // comes, render the entry on show again when its look changes with age, ask the provider again

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Host/Watch/WatchSignals.hpp"
 
 #include <pthread.h>

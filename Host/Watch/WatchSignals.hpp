@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // SIGINT, SIGTERM and SIGHUP as readable events: while a StopSignals exists they are blocked
 // and queued on a signalfd that the watch loop polls with everything else. A signal therefore

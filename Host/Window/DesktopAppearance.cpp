@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Host/Window/DesktopAppearance.hpp"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The desktop's light or dark preference, followed as it changes: the freedesktop appearance
 // setting "color-scheme" read through the settings portal when the session bus has one (asked

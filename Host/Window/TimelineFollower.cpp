@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Host/Window/TimelineFollower.hpp"
 
 #include <glib-unix.h>

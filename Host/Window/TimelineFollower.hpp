@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Follows the battery widget's timeline in a GLib main loop, with the same schedule and folder
 // watch as `watch`: each entry is shown when its date comes, the entry on show again when its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Host/Window/WidgetWindow.hpp"
 
 #include <gtk-layer-shell/gtk-layer-shell.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The widget's window: an undecorated GTK window titled "Pellora" whose content is the widget's
 // tile (and, with the controls, their tiles in a row below it), drawn by our renderer straight

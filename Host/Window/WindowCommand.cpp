@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // window: the widget live on the desktop. The window is a program of its own, run in this
 // process's place, so that no other command loads the desktop toolkit.
 #include <CLI/CLI.hpp>

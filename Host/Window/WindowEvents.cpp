@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Host/Window/WindowEvents.hpp"
 
 #include "Host/Output.hpp"

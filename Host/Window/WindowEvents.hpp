@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the window tells a program that runs it with --json: one compact JSON object per line on
 // stdout, written whole and flushed, for each event:

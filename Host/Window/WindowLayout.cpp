@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Host/Window/WindowLayout.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where things lie in the widget window, in points: the widget's tile at the top and, when the
 // controls are shown, their three tiles in a row below it; the narrower of the two rows is

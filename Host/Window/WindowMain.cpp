@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pellora-widgets-window: the window of `pellora-widgets window`, a program of its own so that
 // only it loads the desktop toolkit. It takes the same arguments as that command (global
 // options and the window's own), parses them with the same definitions, and shows the widget

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Host/Window/WindowOptions.hpp"
 
 #include <CLI/CLI.hpp>

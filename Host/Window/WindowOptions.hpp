@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The window command's options. Both programs parse them with this one definition: the
 // pellora-widgets program (for --help and usage errors, before it hands over) and the window

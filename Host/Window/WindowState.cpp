@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Host/Window/WindowState.hpp"
 
 #include <simdjson.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the window remembers between runs: where it was and which family it showed, in
 // $XDG_STATE_HOME/pellora/window.json (by default ~/.local/state/pellora/window.json, below

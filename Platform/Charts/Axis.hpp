@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Axes and scales of a chart: where the axis marks fall and what each mark draws.
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Platform/Charts/Chart.hpp"
 
 #include "Platform/UI/Custom.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A chart: a view of the toolkit that takes the size offered to it. Its marks are its payload;
 // its scales and axes are set by chart modifiers, which flow down as environment values so

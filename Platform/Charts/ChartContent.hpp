@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The content of a chart: marks, one per data element, grouped by ForEach, each with its
 // content modifiers in the order applied. Marks of one kind in one chart join into one series

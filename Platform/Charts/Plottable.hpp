@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A plotted quantity: a value (a date or a number) under the label that names it ("Time", "%").
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How a line is stroked, and how a series' curve runs between its points.
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The platform's clock. Everything above the platform asks it for "now" instead of the system
 // clock, so that a host or a test can fix the time or let it run from a chosen start at a

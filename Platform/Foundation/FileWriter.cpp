@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's file writer. The snapshot module keeps a twin of this policy
 // (PelloraShared/FileWriting.cpp): that module is installed on its own for the companion
 // application and may depend on nothing of ours, and the platform knows nothing of snapshots,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Writing a file the program makes (a picture, a snapshot) so that nothing at the path is lost
 // or put in the wrong place:

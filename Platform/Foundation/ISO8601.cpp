@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Platform/Foundation/ISO8601.hpp"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // ISO 8601 and RFC 3339 times with a zone, as people type them and as logs show them.
 #include <optional>

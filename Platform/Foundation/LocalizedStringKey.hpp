@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A localizable text: a key whose development-language text is the key itself. Display names,
 // descriptions, titles and labels are declared this way, so that a translation could be

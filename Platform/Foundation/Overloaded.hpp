@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One visitor made of several lambdas, for std::visit over a variant: each alternative picks
 // the lambda that takes it.

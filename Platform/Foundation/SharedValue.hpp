@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // An optional value that never changes once made, held once and shared by every copy. It reads
 // like a const std::optional (bool test, *, ->, == by value), so that a value handed to many

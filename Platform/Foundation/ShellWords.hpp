@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A command line given as one text, such as "gio open" or "'/opt/My Browser/run' --new-tab",
 // split into words as a POSIX shell splits them, without running a shell and without

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Platform/Foundation/SystemVersion.hpp"
 
 #include <atomic>

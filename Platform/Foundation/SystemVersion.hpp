@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The running operating system's version, as far as availability checks are concerned:
 // major.minor, compared in that order. The host sets it (the default is 26.0).

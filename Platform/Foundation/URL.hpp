@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // An absolute URL in the generic syntax: scheme ":" ["//" authority] path ["?" query]
 // ["#" fragment]. Components are kept as written (percent escapes are not decoded), which is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Platform/Foundation/URLOpener.hpp"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Opens URLs the way the desktop does: by running a handler program with the URL as its last
 // argument, executed directly (never through a shell, so nothing in the URL is interpreted),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A decoded platform image: premultiplied 32-bit ARGB in native byte order (Cairo's ARGB32),
 // rows packed with a stride of width × 4 bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Platform/ImageIO/ImageReader.hpp"
 
 #include <new>

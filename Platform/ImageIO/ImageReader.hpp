@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reading icon images: PNG, through the sandbox, with limits on bytes and dimensions so that a
 // hostile or broken file costs bounded time and memory and yields nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG decoding with libspng, to Cairo's pixel format.
 #include <spng.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Platform/ImageIO/Reduce.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Shrinking a decoded image that is larger than it will ever be drawn.
 #include "Platform/ImageIO/Image.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Intents of any type, as the platform holds them: a copy of the intent behind its title,
 // discoverability and perform().

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The contract of an intent: a value type that can be created empty (the platform creates
 // intents that way and sets their parameters), with a shared title, whether the platform may

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One parameter of an intent: a title that the platform can show, and a value that stays unset
 // until the platform (or the intent's creator) sets it.

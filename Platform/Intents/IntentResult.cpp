@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Platform/Intents/IntentResult.hpp"
 
 #include "Platform/Intents/AnyAppIntent.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What performing an intent asks the platform to do next: nothing, run another intent (for
 // example an OpenURLIntent), or, for the platform's own open-URL intent, open a URL.

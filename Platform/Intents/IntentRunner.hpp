@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Running intents the way the platform does: perform() as an asynchronous task off the calling
 // thread, then whatever its result opens, in turn, until an intent asks for a URL to be opened.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The intents layer in one include.
 #include "Platform/Intents/AnyAppIntent.hpp"

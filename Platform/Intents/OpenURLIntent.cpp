@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Platform/Intents/OpenURLIntent.hpp"
 
 namespace intents {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The platform's intent that opens a URL; an intent returns it in its result to have the
 // platform open the URL once it has finished.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Platform/Layout/detail/Engine.hpp"
 
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Platform/Layout/LayoutDump.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The layout-aware tree dump: the tree dump of the view toolkit, with every node's frame in
 // points ("frame":{"x":…,"y":…,"width":…,"height":…}, the frame of the node with all its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The result of layout: a tree of frames that mirrors the view tree, one node per view node
 // (modifiers included), each with its frame in the coordinates of the laid-out root and what

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How layout learns the size of texts and symbols. The renderer measures with Pango; layout
 // tests use a deterministic measurer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Modifiers in layout: frames, padding, offsets and backgrounds change where and how large a
 // view is; environment and drawing modifiers pass the offer through unchanged.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a parent offers a child: a width and a height, each optional. An unspecified length
 // asks for the child's ideal size on that axis; it is not zero, and infinity is a length

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stacks and overlays: one algorithm for horizontal and vertical stacks, parameterised by axis.
 #include <algorithm>
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Texts in layout: wrapped within the offered width, held to the line limit, shrunk towards
 // the minimum scale factor before they are cut, and cut at the tail with "…".
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Platform/Render/Backend.hpp"
 
 #include <cairo-pdf.h>

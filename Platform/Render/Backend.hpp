@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Draws a display list with Cairo: PNG (at a device scale), SVG or PDF, into memory or a file.
 #include <filesystem>

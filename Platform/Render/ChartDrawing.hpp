@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Drawing a chart of one series: a filled area and a line through the points, horizontal grid
 // lines, horizontal rules and value labels along the x axis. The chart is plain data here, with

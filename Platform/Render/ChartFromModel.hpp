@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A laid-out chart view as the plain data that chart drawing takes: its marks joined into
 // series, its scales and axes read from the chart's environment, its colours resolved.

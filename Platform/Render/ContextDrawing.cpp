@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Platform/Render/ContextDrawing.hpp"
 
 #include "Platform/Render/detail/CairoDraw.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Drawing a display list onto a Cairo context that someone else owns, such as the one a
 // toolkit hands to a window's draw handler: no file, no image in between. The caller sets

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A control as the system's control surfaces show one: a rounded tile holding a round well
 // with the control's symbol, and beside it the title and the value label. A toggle's well is

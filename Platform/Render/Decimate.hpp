@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Thinning a long series before drawing: no more points than the plot's pixel columns can show.
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // An equatable list of drawing commands in points, between layout and the Cairo backend.
 // Tests compare display lists; the backend draws them to PNG, SVG or PDF.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Platform/Render/FrameDrawing.hpp"
 
 #include <algorithm>

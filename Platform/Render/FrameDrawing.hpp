@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // From a laid-out frame tree to a display list: every node drawn at its frame, with its styles
 // resolved from the environment in force there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Platform/Render/HourLabels.hpp"
 
 #include <algorithm>

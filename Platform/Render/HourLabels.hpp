@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The hour of a time as the user's locale writes it ("6 AM", "18 Uhr", "18 h"), with the
 // locale's own digits and an abbreviated AM/PM marker where the locale uses one; and where

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How each locale writes an hour, from CLDR by way of ICU, made into a table at build time
 // (tools/HourTableGenerator.cpp): the pattern for an hour with its AM/PM marker where the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Whether the faces the renderer draws with are installed. Without them Pango quietly draws
 // with whatever face it finds (serif texts, boxes where symbols belong), so a host can say so.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A smooth curve through a series' points that never overshoots between them: monotone cubic
 // interpolation (Fritsch–Carlson), drawn as one cubic Bézier segment per pair of points.

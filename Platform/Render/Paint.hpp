@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Concrete colours and paints, as the display list carries them: sRGB, straight alpha, 0…1.
 #include <string>

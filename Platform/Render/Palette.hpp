@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one table of the platform's colours in light and dark appearance, and how the toolkit's
 // colours and shape styles become concrete colours and paints.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Platform/Render/PangoMeasurer.hpp"
 
 #include "Platform/Render/Symbols.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // layout::Measurer with Pango: texts are laid out exactly as the backend draws them.
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Outlines to fill, stroke or clip: the toolkit's shapes kept as shapes (so display lists stay
 // readable and comparable) or a free path of lines and cubic curves, in points.

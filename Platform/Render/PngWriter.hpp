@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A PNG written row by row from premultiplied ARGB32 pixels (Cairo's image format), so that a
 // picture can be drawn and encoded a band at a time instead of held whole. Eight-bit RGBA,

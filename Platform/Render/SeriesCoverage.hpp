@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A series that runs back and forth across its plot: the ink of its line and of its area,
 // gathered on a grid of cells, so that drawing it costs the plot's pixels, not its points.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The platform's symbol set, as far as widgets use it: which names exist and how big a symbol
 // is beside text of a given font. Drawing happens in the backend.

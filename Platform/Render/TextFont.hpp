@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Which face draws a text: a family role and a weight. The roles map to installed families in
 // one place (Fonts.cpp), so display lists stay free of font file names.

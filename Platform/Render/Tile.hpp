@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A widget tile as a desktop shows it: a rounded tile with its container background, its
 // content inset by the content margins, on a margin of desktop backdrop.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Platform/Render/WidgetRenderer.hpp"
 
 #include "Platform/Render/PangoMeasurer.hpp"

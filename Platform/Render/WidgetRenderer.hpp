@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The renderer's front door: a widget's view, laid out in a tile of its family and drawn in an
 // appearance, to PNG, SVG or PDF bytes or a file.

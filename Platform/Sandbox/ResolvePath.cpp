@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Platform/Sandbox/ResolvePath.hpp"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Resolving a path the way the kernel would, before anything is opened: relative paths are
 // taken from the working directory, "." and ".." are applied, and every symbolic link is

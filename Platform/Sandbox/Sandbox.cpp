@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Platform/Sandbox/Sandbox.hpp"
 
 #include <fcntl.h>

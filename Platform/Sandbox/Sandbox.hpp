@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A read-only grant to a few folders and nothing else. Every path is resolved (working
 // directory, "..", symbolic links) before it is checked, and the file that was really opened

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The container background that a view tree sets for a placement (the widget host draws the
 // tile with it): the first one found from the root down, outside geometry readers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Platform/UI/Custom.hpp"
 
 #include "Platform/UI/Node.hpp"

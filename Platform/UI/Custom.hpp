@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Leaves that another layer defines (a chart, for example). The toolkit lays such a leaf out
 // like a shape: it takes the size offered to it. What it draws is for that layer's renderer,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Platform/UI/Describe.hpp"
 
 #include "Platform/Foundation/Overloaded.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How dumps show the toolkit's values: fonts, styles, alignments, nodes and modifiers, in the
 // spelling of the declarative toolkit ("caption2.bold", "green.opacity(0.65)", "leading").

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Tree dumps: any view tree as JSON or as indented text. Each node shows its type (a
 // primitive's name or a component's), its properties, the modifiers that wrap it (in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Values that flow down a view tree: set by a modifier, read by everything below it.
 // Besides the toolkit's own values, any layer can declare a typed key of its own:

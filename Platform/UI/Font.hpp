@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Fonts of the view toolkit: a text style with an optional weight, or the system font of a
 // point size, weight and design.

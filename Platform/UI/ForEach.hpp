@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One view per element of a collection, each with an identity (for the host's diffing between
 // renderings). A stack lays the elements out as its own children.

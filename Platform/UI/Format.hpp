@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // C-style formats, as localizable texts use them: "%lld", "%d", "%@", "%.1f", "%%", with
 // optional flags, width, precision and positional arguments ("%1$@"). Numbers are written in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Sizes, points, rectangles, edges and alignments of the view toolkit, in points.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Views built from what layout offers: a geometry reader takes the size offered to it and builds
 // its content for that size; an environment reader builds its content from the environment.

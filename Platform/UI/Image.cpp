@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Platform/UI/Image.hpp"
 
 #include "Platform/UI/Node.hpp"

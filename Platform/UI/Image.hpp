@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Images: a symbol of the platform's set, sized by the font like a glyph, or a decoded image.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A small JSON value: how tree dumps carry node properties, modifier values and frames.
 // Objects keep their members in insertion order so that dumps read in declaration order.

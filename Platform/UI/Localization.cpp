@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Platform/UI/Localization.hpp"
 
 #include "Platform/UI/Format.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Localizable texts: a key looked up in a catalog of translations, whose development-language
 // text is the key itself, then formatted with the text's arguments.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The modifiers of the view toolkit, as data. A modified view is a node holding one modifier
 // and the view it applies to.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The nodes of a view tree. A node is immutable once built; views share nodes by pointer.
 // Each kind is a plain struct; a Node is one of them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Platform/UI/Shape.hpp"
 
 #include "Platform/UI/Node.hpp"

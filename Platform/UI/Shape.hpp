@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Shapes: they take the size offered to them and are filled with a style (by default the
 // foreground style).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Platform/UI/Stack.hpp"
 
 #include "Platform/UI/Node.hpp"

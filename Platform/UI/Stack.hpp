@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Containers: horizontal, vertical and overlay stacks, groups, spacers and the empty view.
 #include <optional>

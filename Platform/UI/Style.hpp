@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Colours and shape styles of the view toolkit, as data. What they look like in light and dark
 // appearance is the renderer's business (one palette table there).

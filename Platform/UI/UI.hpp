@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The whole view toolkit in one include.
 #include "Platform/UI/ContainerBackground.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The view toolkit's handle: a view is an immutable tree of nodes, shared by cheap copies.
 // Every modifier returns a new view that wraps this one, so the order of modifiers is kept

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Platform/WidgetKit/ControlActions.hpp"
 
 #include "Platform/Intents/IntentRunner.hpp"

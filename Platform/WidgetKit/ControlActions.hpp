@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the platform does when the user works a control: it runs the control's intent (off the
 // calling thread) and yields the URL that the intent asks to open, for the URL opener.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a control shows on the system's control surfaces: a toggle with a state, or a button.
 // Each carries the intent that the platform runs when the user works it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where a control's state comes from: a value for previews, and the current value, which the
 // provider delivers asynchronously (typically by std::async, off the calling thread) and

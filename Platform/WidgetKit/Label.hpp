@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A title with a symbol image, as controls show their state and their buttons.
 #include <string>

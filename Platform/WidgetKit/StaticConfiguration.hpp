@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A widget without user-editable settings: its kind, the provider of its timeline, the
 // content function that turns an entry into a view, and what the host's gallery shows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A control without user-editable settings: its kind, what it shows (a toggle or a button),
 // optionally a value provider whose value the content function turns into the template, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A provider's answer: its entries in ascending date order and when to ask again.
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a timeline holds: any value with the date at which the host shows it.
 #include <concepts>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The contract between a widget and the host: a provider answers three requests, each by
 // calling the completion it is given exactly once before it returns.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the host tells a provider about the request: the family it will show, whether it is a
 // preview (the gallery, say), and the size in points it will show it at.

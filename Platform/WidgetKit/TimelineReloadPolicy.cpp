@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Platform/WidgetKit/TimelineReloadPolicy.hpp"
 
 namespace wk {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // When the host asks a provider for its next timeline.
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Platform/WidgetKit/WidgetBundle.hpp"
 
 namespace wk {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A bundle: the ordered list of the widgets and controls that an extension offers. A group of
 // items can stand under one availability condition, tested once each time the body is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The sizes and shapes in which a host shows widgets. A widget names the families it supports;
 // a view reads the family it is shown in from the environment (WidgetFamilyKey).

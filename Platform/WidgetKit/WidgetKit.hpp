@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The widget host layer in one include.
 #include "Platform/WidgetKit/ControlActions.hpp"

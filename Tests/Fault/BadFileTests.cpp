@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files that are not a snapshot, in every way we could think of: each must load as no
 // snapshot, without a crash, without a hang and without reading or keeping more than a little
 // memory. Each group runs in a forked child that measures its own peak resident set.

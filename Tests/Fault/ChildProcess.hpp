@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Runs a piece of a test in a forked child, so that what it does to itself (resource limits,
 // dropped privileges, a crash, a hang, its peak memory) stays in the child. The child reports

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A writer process saves numbered snapshots in a loop while reader threads in this process
 // load the file: the atomic replacement must show every reader a complete snapshot that was
 // written, never a torn one, never none once the file exists, and never an older one than it

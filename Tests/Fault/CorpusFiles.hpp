@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The fuzzers' seed files and the inputs that once broke a fuzzer, as test cases. A file's
 // name says what it must do: "valid-…" decodes, "invalid-…" does not; a kept crasher (in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every float a snapshot can hold survives encoding and decoding, as in a save and a load: the largest and smallest
 // magnitudes, and the large whole values whose shortest spelling is a long integer (the
 // fuzzer found that -9.223372036854775808e20 was written as "-922337203685477580800", which

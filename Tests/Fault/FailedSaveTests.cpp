@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saves that fail: each must report its error to the caller and leave the old file byte for
 // byte, with no temporary file left beside it. Every save runs in a forked child, so that
 // resource limits and dropped privileges stay there.

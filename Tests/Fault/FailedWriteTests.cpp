@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One table of writes that fail, run against every writer of files: the platform's writer,
 // save(to), and the render, demo and watch commands. Each write must fail with its reason (an
 // error to the caller, or one line from the program and exit status 1), leave what was at the

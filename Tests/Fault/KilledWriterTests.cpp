@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A writer killed with SIGKILL at random moments of its saves: the file must always be the
 // old snapshot or the new one, byte for byte, and the temporary file a killed writer leaves
 // behind must be removed by the next successful save.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Snapshots that carry their own sequence number in every part of the file, so that a file
 // that mixed two of them, or was cut short, matches none.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every seed and every kept crasher of the snapshot decoder's fuzzer, checked with the same
 // invariants as the fuzzer checks, in the ordinary build.
 #include <gtest/gtest.h>

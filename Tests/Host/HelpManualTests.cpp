@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // --help, the manual page and the README agree. The commands are the ones the program's own
 // --help lists, followed down through commands of commands, so that a command added later is
 // covered without touching this test; so is a program added to the table.

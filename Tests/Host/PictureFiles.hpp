@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reading back the files that the drawing commands write: their bytes, and PNGs as pixels to
 // probe (in points at the scale they were drawn at).

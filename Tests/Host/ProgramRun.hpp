@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Runs the built pellora-widgets with arguments and collects its exit status and output; and a
 // temporary home to run it on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The README's examples run as printed. Every fenced block whose info string is "sh tested" is
 // run, in order, by /bin/sh in one scratch folder that is also HOME, with the built program
 // first on PATH. A block of plain commands must succeed as a whole (set -e). A block in the

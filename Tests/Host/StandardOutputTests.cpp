@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the program writes to standard output: a write that fails is named in one line, and
 // every --json output is one valid UTF-8 JSON object, whatever bytes a file name holds and
 // whatever a URL handler prints.

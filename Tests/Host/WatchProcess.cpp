@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "WatchProcess.hpp"
 
 #include <fcntl.h>

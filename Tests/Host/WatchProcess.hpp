@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // `pellora-widgets … watch --json` running in the background: its log lines as they come, a
 // signal to send, and its end. Waits are for conditions, each with a generous deadline.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The schema and the widget's decoder must agree on every file: both accept it or both refuse it.
 // Each table runs the real validator once over all of its cases and the decoder on each.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the companion application's writer produces must be valid under the schema: the
 // placeholder and snapshots at the edges of every field's range, encoded by encodeSnapshot.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The schema as documentation: every key carries a title and a description, and its examples
 // are snapshots that the widget reads and the validator accepts.
 #include <gtest/gtest.h>

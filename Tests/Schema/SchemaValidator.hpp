@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Runs the real JSON Schema validator (python3-jsonschema, through validate.py) on snapshot texts
 // against schema/widget-snapshot.schema.json.

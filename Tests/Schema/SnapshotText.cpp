@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Tests/Schema/SnapshotText.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Snapshot files as text for the agreement cases: a JSON object kept as key and raw value pairs,
 // so that a case can swap, add or drop one value and leave the rest as it was.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Validates JSON files against a JSON Schema of draft 2020-12.
 
 usage: validate.py SCHEMA FILE...

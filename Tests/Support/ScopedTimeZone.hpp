@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Sets the process's time zone (TZ) for a scope and puts the old one back: local clock times
 // in a test are then the same on every machine.

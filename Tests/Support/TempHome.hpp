@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A temporary home directory that the user database reports for the length of a test.
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A deterministic measurer for tests: every character (code point) is 0.5 × the font size
 // wide, a line 1.2 × the size high, the baseline 0.9 × the size below a line's top. Texts wrap

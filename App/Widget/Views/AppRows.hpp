@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The applications using the most power, one row each with icon, name, draw and share bar.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "App/Widget/Views/Components.hpp"
 
 #include <algorithm>

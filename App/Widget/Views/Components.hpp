@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The small views the layouts are built from: the mode label, the big percent and the level bar.
 #include <cstdint>

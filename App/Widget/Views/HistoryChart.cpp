@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "App/Widget/Views/HistoryChart.hpp"
 
 #include "Platform/Charts/Chart.hpp"

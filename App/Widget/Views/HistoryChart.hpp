@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Today's charge history as a green line over a fading area, with the charge limit dashed.
 #include <string_view>

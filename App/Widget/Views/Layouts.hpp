@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The three layouts of the battery widget, and its root view that picks one.
 #include <string_view>

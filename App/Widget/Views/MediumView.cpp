@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "App/Widget/Views/AppRows.hpp"
 #include "App/Widget/Views/Layouts.hpp"
 #include "App/Widget/Views/StatsRow.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "App/Widget/Views/Layouts.hpp"
 
 #include "Platform/Foundation/Clock.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "App/Widget/StatusTexts.hpp"
 #include "App/Widget/Views/Components.hpp"
 #include "App/Widget/Views/Layouts.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One line of battery statistics: health, cycles, temperature and power draw.
 #include <string>

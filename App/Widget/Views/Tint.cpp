@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "App/Widget/Views/Tint.hpp"
 
 namespace pellora {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The colours that tell the charging state: of the mode label, and of the level bar's fill.
 #include "PelloraShared/WidgetSnapshot.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The layout engine's inner workings: one arrange function per kind of node, which answers the
 // size a node chooses for an offer and where its children go; placement then walks the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Drawing display-list pieces onto a Cairo context. Private to the renderer.
 #include "Platform/Render/DisplayList.hpp"

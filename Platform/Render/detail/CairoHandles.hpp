@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Owning handles for Cairo and Pango objects, and a scope that saves and restores Cairo's
 // drawing state. Private to the renderer.

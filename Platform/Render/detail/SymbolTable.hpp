@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How each known symbol is drawn: a glyph of the icon font (filled or outlined), or one of
 // our own drawings. Private to the renderer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one place where a text becomes a Pango layout: measuring and drawing both call it, so a
 // text is drawn exactly as it was measured. Private to the renderer.

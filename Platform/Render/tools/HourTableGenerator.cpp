@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the C++ table of how every locale that ICU knows writes an hour: the locale's pattern
 // for the skeleton "j" (its own hour cycle, with its AM/PM marker where it has one), its
 // abbreviated AM and PM markers, and the ten digits of its default numbering system. Run at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command URLs on fake batteries: (state, clock, URLs and ticks) → the threshold files and
 // the snapshot's limit.
 #include "App/Companion/ChargeControl.hpp"

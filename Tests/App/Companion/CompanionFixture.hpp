@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Fake sysfs, proc, home and state trees in a temporary folder, and a companion working on them
 // with a clock that the test gives.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The privileged helper's test build (its sysfs root is a folder of the build tree): what it
 // refuses, and what it writes.
 #include <unistd.h>

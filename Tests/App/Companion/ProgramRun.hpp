@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Runs a built program with arguments and an environment of the test's choosing.
 #include <signal.h>

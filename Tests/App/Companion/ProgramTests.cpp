@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pellora program end to end: exit codes and one-line errors, a snapshot that the widget
 // host accepts and draws, the daemon, and a control pressed in pellora-widgets reaching
 // `pellora handle` through xdg-open and the desktop entry.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Battery readings from fake power-supply trees: each case is a set of supplies and the values a
 // snapshot takes from them.
 #include <optional>

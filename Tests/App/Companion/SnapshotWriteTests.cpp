@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // When a snapshot is written, and today's history in it: across local midnight, across a
 // restart, only on a change, and at least every ten minutes.
 #include "App/Companion/History.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Top applications from a fake /proc: CPU time shared out over the battery's draw, grouped by
 // the application's systemd scope, named and pictured by its desktop entry.
 #include <cairo.h>

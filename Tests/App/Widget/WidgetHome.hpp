@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A temporary home directory that the user database reports, a fixed clock, and helpers to put
 // a snapshot where the widget looks for it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <spng.h>
 #include <sys/stat.h>
 

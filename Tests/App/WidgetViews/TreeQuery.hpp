@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Looking things up in a view tree's JSON dump, so tests read like the structure they check.
 #include <string>

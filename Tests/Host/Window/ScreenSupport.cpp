@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ScreenSupport.hpp"
 
 #include <cairo.h>

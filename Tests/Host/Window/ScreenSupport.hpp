@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Running the window program on a screen of its own: a private Xvfb server (on a display
 // number it picks itself, so tests run side by side), the program with its --json events as

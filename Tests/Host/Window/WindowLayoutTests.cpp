@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's frames: what is drawn where, and what a click hits.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window program receives the command's options again: what the command writes, the
 // window program's parser reads back the same.
 #include <CLI/CLI.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window end to end on a private Xvfb screen: it appears with its size and hints, shows
 // the pixels that `render` draws, follows the snapshot file, works its controls, and stops
 // cleanly on signals.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the window remembers: the file's place, reading whatever is there, writing it back.
 #include <stdlib.h>
 

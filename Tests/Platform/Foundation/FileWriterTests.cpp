@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the file writer does with each kind of thing at the path it is given, and the names of
 // its temporary files. Failing writes (limits, full devices, permissions) are in the fault
 // tests, where they run in children.

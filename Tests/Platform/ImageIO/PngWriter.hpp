@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Writes small PNG files for the image reader's tests, with libspng's encoder.
 #include <spng.h>

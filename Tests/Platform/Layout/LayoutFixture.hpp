@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Lays views out with the deterministic test measurer and finds the frames of tagged views.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Layout remembers what the measurer answered, for one layout: the same request is measured
 // once, and a request that differs in any one field is measured again.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reading back rendered PNGs in tests: decode, then look at single pixels (in points or pixels).
 #include <cairo.h>

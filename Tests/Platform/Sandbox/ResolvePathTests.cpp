@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Platform/Sandbox/ResolvePath.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A small clock widget and lamp controls: enough of an extension to exercise the host layer.
 #include <future>

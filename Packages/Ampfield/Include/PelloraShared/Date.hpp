@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A point in time: a 64-bit floating-point count of seconds since 1970-01-01 00:00:00 UTC.
 #include <chrono>

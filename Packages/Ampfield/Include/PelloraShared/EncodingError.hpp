@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What saving or encoding a snapshot throws when a value has no JSON form.
 #include <stdexcept>

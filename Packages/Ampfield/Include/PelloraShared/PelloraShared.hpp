@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Everything the shared module offers a companion application: the snapshot record and its
 // store, projection, comparison and placeholder; its JSON form with decoding's reasons; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The JSON form of a snapshot: a strict decoder that can say why it refused, and a compact
 // encoder.

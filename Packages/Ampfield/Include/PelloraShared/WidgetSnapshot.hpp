@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The record that the companion application writes and the widget reads.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ClockSource.hpp"
 
 #include "Replaceable.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Not installed: lets our own host programs and tests put a simulated clock in place of the
 // system clock that currentDate() reads.

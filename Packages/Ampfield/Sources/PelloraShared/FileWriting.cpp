@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // save(to)'s file writer. It is a twin of the platform's writer (Platform/Foundation/
 // FileWriter.cpp), with the same policy: this module is installed on its own for the companion
 // application and may depend on nothing of ours, and the platform knows nothing of snapshots,

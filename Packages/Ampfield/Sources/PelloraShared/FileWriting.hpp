@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Internal to the module (not installed): how save(to) writes its file.
 // Writing a file so that nothing at the path is lost or put in the wrong place:

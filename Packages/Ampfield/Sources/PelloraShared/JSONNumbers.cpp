@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "JSONNumbers.hpp"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Numbers as they are written in a JSON text. The parser turns every number into a 64-bit
 // integer or a double and refuses the whole text when one fits neither; the rules of the JSON

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Finds where a text stops being JSON, to explain a refused file to a person.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Not installed: the encoder's writers of JSON values, which our own programs reuse for their
 // --json output so that numbers and strings come out exactly as in a snapshot file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built-in snapshot for previews and placeholders: a plausible day on battery.
 #include <algorithm>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The charge projected between two snapshots, and the comparison the writer uses to decide
 // whether a new snapshot is worth writing.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A function that a process may put in place of the module's default (the clock, the user
 // database, the file reader), safe to replace while other threads call it. A call takes the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The strict reader of the JSON form. simdjson parses and validates; the rules on top are ours:
 // whole numbers for integer fields, null as absent for optional keys, exact mode texts,
 // unknown keys ignored, all or nothing — and a reason a person can act on when it refuses.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The compact JSON writer: declaration order, absent optionals left out, shortest numbers.
 #include <charconv>
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Not installed: how the store reads a file safely (never blocking on a FIFO or device, never
 // reading unbounded data), and the seam through which the sandboxed widget reads instead.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the snapshot lives, and reading and writing it. The writer replaces the file
 // atomically (FileWriting.hpp), so a reader in another process sees either the old file or the
 // new one.

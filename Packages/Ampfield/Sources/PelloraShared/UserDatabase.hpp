@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Not installed: where the store finds the user's home directory. By default the user database
 // (getuid, getpwuid) answers; tests and the host program can put their own answer in its place.

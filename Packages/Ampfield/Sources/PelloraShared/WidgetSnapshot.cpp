@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PelloraShared/WidgetSnapshot.hpp"
 
 #include <cstdlib>

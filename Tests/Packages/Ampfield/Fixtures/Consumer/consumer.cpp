@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A companion-application-like program: writes a snapshot with the installed module, reads it
 // back, and sees a save that cannot be encoded refused with the old file kept. It includes one
 // header only: what save(to) throws must be declared there.

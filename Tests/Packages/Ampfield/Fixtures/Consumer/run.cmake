@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The install as a packager and a companion developer meet it. Installs the Runtime and
 # Development components of the build in BUILD_DIR into a DESTDIR below WORK_DIR, moves the
 # installed tree elsewhere, and from the moved copy:
