@@ -201,13 +201,17 @@ TEST_F(RenderTest, StandardOutputTakesThePictureAlone) {
     std::string start, end;
   };
   const std::string png = "\x89PNG\r\n", pngEnd("IEND\xae\x42\x60\x82", 8);
+  // A link to the program's own standard output, as /dev/stdout is, but in our home: were the
+  // writer ever to replace a link instead of writing through it, only this link would go.
+  const std::string stdoutLink = home() + "/stdout";
+  fs::create_symlink("/proc/self/fd/1", stdoutLink);
   const Case cases[] = {
       {{"-o", "-"}, png, pngEnd},
       {{"--family", "large", "--format", "svg", "-o", "-"}, "<?xml", "</svg>\n"},
       {{"--format", "pdf", "-o", "-"}, "%PDF-", "%%EOF\n"},
       {{"--control", "limit", "-o", "-"}, png, pngEnd},
-      {{"-o", "/dev/stdout"}, png, pngEnd},
-      {{"--json", "-o", "/dev/stdout"}, png, pngEnd},
+      {{"-o", stdoutLink}, png, pngEnd},
+      {{"--json", "-o", stdoutLink}, png, pngEnd},
       {{"--json", "-o", "-"}, png, pngEnd},
   };
   for (const Case& c : cases) {
