@@ -2,14 +2,15 @@
 // One table of writes that fail, run against every writer of files: the platform's writer,
 // save(to), and the render, demo and watch commands. Each write must fail with its reason (an
 // error to the caller, or one line from the program and exit status 1), leave what was at the
-// path as it was (an old file byte for byte, a FIFO a FIFO, a link to a device that link), and
-// leave no temporary file. Every writer runs in a forked child, so that limits and dropped
+// path as it was (an old file byte for byte, a FIFO a FIFO, a device or a link to one as it
+// was), and leave no temporary file. Every writer runs in a forked child, so that limits and dropped
 // privileges stay there.
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -151,6 +152,21 @@ void becomeSomeoneElseWhenRoot() {
   if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(91);
 }
 
+// The kernel's full device at `target`. As root the test makes a node of its own there, so
+// that no system node is ever an output; where that cannot be opened (no CAP_MKNOD, a nodev
+// mount), and for everyone else, a link to /dev/full, which only root could replace.
+void makeFullDevice(const fs::path& target) {
+  if (::geteuid() == 0 && ::mknod(target.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd >= 0) {
+      ::close(fd);
+      return;
+    }
+    fs::remove(target);
+  }
+  fs::create_symlink("/dev/full", target);
+}
+
 const FailingWrite failingWrites[] = {
     {"FileSizeLimit",
      [](fs::path& target) {
@@ -158,11 +174,11 @@ const FailingWrite failingWrites[] = {
        return Situation{.inChild = [] { limitFileSize(20); }};
      },
      EFBIG},
-    // A full disk, as /dev/full shows it; the link makes it the file the writer names, and the
+    // A full disk, as the kernel's full device shows it, at the file the writer names; the
     // device is written to as it is, never replaced.
     {"FullDevice",
      [](fs::path& target) {
-       fs::create_symlink("/dev/full", target);
+       makeFullDevice(target);
        // The device must be opened as it is: never run a writer that could replace it.
        if (fnd::planWrite(target).method != fnd::WriteMethod::direct ||
            pellora::detail::planWrite(target).method != pellora::detail::WriteMethod::direct) {
@@ -230,6 +246,9 @@ std::string fingerprint(const fs::path& p) {
   if (::lstat(p.c_str(), &info) != 0) return "nothing";
   if (S_ISLNK(info.st_mode)) return "link to " + fs::read_symlink(p).string();
   if (S_ISFIFO(info.st_mode)) return "FIFO";
+  if (S_ISCHR(info.st_mode)) {
+    return "character device " + std::to_string(major(info.st_rdev)) + "," + std::to_string(minor(info.st_rdev));
+  }
   if (S_ISDIR(info.st_mode)) {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(p)) names.push_back(e.path().filename().string());
