@@ -15,11 +15,7 @@ std::string timeText(fnd::Date date);
 // Seconds since 1970 in shortest round-trip form: "1765274400", "1765274400.5".
 std::string secondsText(fnd::Date date);
 
-// `text` with every byte that is not part of well-formed UTF-8 replaced by U+FFFD, so that a
-// file name of any bytes can stand in JSON.
-std::string validUTF8(std::string_view text);
-
-// Compact JSON, always valid UTF-8 (texts pass through validUTF8), written in order; commas
+// Compact JSON, always valid UTF-8 (bytes that are not UTF-8 become U+FFFD), written in order; commas
 // and nesting are kept track of.
 class JSONWriter {
  public:

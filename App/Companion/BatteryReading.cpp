@@ -43,6 +43,25 @@ std::optional<double> rateMicrowatts(const PowerSupply& b) {
   return std::nullopt;
 }
 
+// The rate at which the battery's energy, as energy() counts it, goes or comes, in µWh per
+// hour. A charge-unit driver's energy is its charge at the nominal voltage, so its current is
+// counted at that voltage too: the present voltage would make every time a tenth or so short.
+std::optional<double> drainMicrowatts(const PowerSupply& b) {
+  if (!b.energyNow && b.chargeNow && b.currentNow) {
+    if (const auto volts = nominalVolts(b)) return std::abs(static_cast<double>(*b.currentNow)) * *volts;
+  }
+  return rateMicrowatts(b);
+}
+
+// Minutes of `energy` at `rate`, when that is a time a battery can last or take (a week at
+// most: a rate near zero would make years of it).
+std::optional<std::int64_t> minutesOf(double energy, double rate) {
+  constexpr double mostMinutes = 7 * 24 * 60;
+  const double minutes = energy / rate * 60.0;
+  if (!std::isfinite(minutes) || minutes < 0 || minutes > mostMinutes) return std::nullopt;
+  return std::llround(minutes);
+}
+
 struct Totals {
   double now = 0, full = 0, design = 0;
   bool nowKnown = true, fullKnown = true, designKnown = true;
@@ -55,7 +74,9 @@ std::optional<std::int64_t> chargePercent(const std::vector<const PowerSupply*>&
                                           const Totals& t) {
   if (batteries.size() == 1 && batteries.front()->capacity) return batteries.front()->capacity;
   if (t.nowKnown && t.fullKnown) {
-    return std::min<std::int64_t>(std::llround(t.now / t.full * 100.0), 100);
+    const double percent = t.now / t.full * 100.0;
+    if (!std::isfinite(percent)) return std::nullopt;
+    return std::llround(std::clamp(percent, 0.0, 100.0));
   }
   std::int64_t sum = 0, count = 0;
   for (const PowerSupply* b : batteries) {
@@ -115,7 +136,8 @@ std::optional<BatteryReading> readBatteries(const std::vector<PowerSupply>& supp
   Totals t;
   // The sum of the batteries' rates; unknown when one of them gives none (a part of the draw
   // is not the draw).
-  double rate = 0;  // µW
+  double rate = 0;   // µW
+  double drain = 0;  // µWh per hour, as the energies count
   bool rateKnown = true;
   for (const PowerSupply* b : batteries) {
     const auto now = energy(*b, b->energyNow, b->chargeNow);
@@ -129,9 +151,11 @@ std::optional<BatteryReading> readBatteries(const std::vector<PowerSupply>& supp
     t.design += design.value_or(0);
     const auto w = rateMicrowatts(*b);
     rate += w.value_or(0);
+    drain += drainMicrowatts(*b).value_or(0);
     rateKnown = rateKnown && w.has_value();
     if (b->endThreshold) {
       r.limitBatteries.push_back(b->name);
+      r.limitEnds.push_back(*b->endThreshold);
       if (!r.endThreshold) {
         r.endThreshold = b->endThreshold;
         r.startThreshold = b->startThreshold;
@@ -147,18 +171,18 @@ std::optional<BatteryReading> readBatteries(const std::vector<PowerSupply>& supp
   if (!percent) return std::nullopt;  // no battery says how full it is: no reading
   r.percent = *percent;
 
-  if (rateKnown && rate > 0) r.watts = rounded(rate * microToUnit, 2);
+  // A draw that rounds to nothing is no draw the widget could show, nor a time to divide.
+  if (rateKnown && rounded(rate * microToUnit, 2) > 0) r.watts = rounded(rate * microToUnit, 2);
   if (t.fullKnown && t.designKnown) r.health = rounded(t.full / t.design, 2);
 
   r.mode = decideMode(batteries, r, anyExternal);
 
-  if (r.watts && t.nowKnown) {
-    const double microwatts = rate;
+  if (r.watts && t.nowKnown && drain > 0) {
     if (r.mode == Mode::charging && t.fullKnown) {
       const double target = t.full * std::min<std::int64_t>(r.limit, 100) / 100.0;
-      r.minutesLeft = std::llround(std::max(0.0, target - t.now) / microwatts * 60.0);
+      r.minutesLeft = minutesOf(std::max(0.0, target - t.now), drain);
     } else if (r.mode == Mode::onBattery) {
-      r.minutesLeft = std::llround(t.now / microwatts * 60.0);
+      r.minutesLeft = minutesOf(t.now, drain);
     }
   }
   return r;

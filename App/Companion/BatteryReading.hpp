@@ -28,6 +28,7 @@ struct BatteryReading {
 
   // The batteries whose drivers have an end threshold, and whether they have a start one.
   std::vector<std::string> limitBatteries;
+  std::vector<std::int64_t> limitEnds;  // each one's end threshold, in the same order
   bool hasStartThreshold = false;
   std::optional<std::int64_t> startThreshold;  // of the first battery with a limit
   std::optional<std::int64_t> endThreshold;

@@ -2,11 +2,25 @@
 #include "App/Companion/ChargeControl.hpp"
 
 #include <algorithm>
+#include <vector>
 
 namespace companion {
 namespace {
 
 double seconds(pellora::Date d) { return pellora::secondsSince1970(d); }
+
+// What the drivers made of `wanted`, when that is a rounding to accept: every battery read
+// back the same value, on the same side of 100 (a limit stays a limit, no limit stays none).
+// A driver that read back 100 for 80 ignored the value, and is given it again a minute on.
+std::optional<std::int64_t> keptValue(const std::vector<std::optional<std::int64_t>>& readBack,
+                                      std::int64_t wanted) {
+  if (readBack.empty() || !readBack.front()) return std::nullopt;
+  const std::int64_t first = *readBack.front();
+  const bool same = std::all_of(readBack.begin(), readBack.end(),
+                                [&](const std::optional<std::int64_t>& v) { return v == first; });
+  if (!same || (first < 100) != (wanted < 100)) return std::nullopt;
+  return first;
+}
 
 }  // namespace
 
@@ -35,16 +49,25 @@ bool adoptDriverLimit(CompanionState& state, const BatteryReading& reading, pell
 }
 
 bool endExpiredFullCharge(CompanionState& state, pellora::Date now) {
-  if (!state.fullUntil || now < *state.fullUntil) return false;
-  state.fullUntil.reset();
+  if (!state.fullUntil) return false;
+  if (now >= *state.fullUntil) {
+    state.fullUntil.reset();
+    return true;
+  }
+  // A deadline more than a day ahead was never set by `full` at this clock (a state file
+  // written by hand, or a clock set back): it would keep the limit off for good.
+  const pellora::Date latest = now + pellora::Seconds(fullChargeSeconds);
+  if (*state.fullUntil <= latest) return false;
+  state.fullUntil = latest;
   return true;
 }
 
 bool driverKeepsLimit(const CompanionState& state, const BatteryReading& reading, pellora::Date now) {
-  if (!reading.endThreshold) return true;
   const std::int64_t wanted = wantedThresholds(state, now).end;
-  if (*reading.endThreshold == wanted) return true;
-  return state.writtenEnd == wanted && state.keptEnd == reading.endThreshold;
+  // Every battery counts: one that a driver reset alone would charge past the limit.
+  return std::all_of(reading.limitEnds.begin(), reading.limitEnds.end(), [&](std::int64_t end) {
+    return end == wanted || (state.writtenEnd == wanted && state.keptEnd == end);
+  });
 }
 
 EnforceOutcome enforceThresholds(CompanionState& state, const BatteryReading& reading,
@@ -65,13 +88,12 @@ EnforceOutcome enforceThresholds(CompanionState& state, const BatteryReading& re
   state.lastThresholdWrite = now;
   outcome.stateChanged = true;
   try {
-    std::optional<std::int64_t> kept;
+    std::vector<std::optional<std::int64_t>> readBack;
     for (const std::string& battery : reading.limitBatteries) {
-      const Thresholds t = writer(battery, wanted.start, wanted.end);
-      if (!kept) kept = t.end;
+      readBack.push_back(writer(battery, wanted.start, wanted.end).end);
     }
     state.writtenEnd = wanted.end;
-    state.keptEnd = kept;
+    state.keptEnd = keptValue(readBack, wanted.end);
     outcome.wrote = true;
   } catch (const ThresholdError& e) {
     outcome.error = e.what();

@@ -29,7 +29,8 @@ WantedThresholds wantedThresholds(const CompanionState& state, pellora::Date now
 // holds, so that starting the companion changes nothing. True when the state changed.
 bool adoptDriverLimit(CompanionState& state, const BatteryReading& reading, pellora::Date now);
 
-// Ends a full charge whose deadline has passed. True when the state changed.
+// Ends a full charge whose deadline has passed, and brings one more than a day ahead back to a
+// day from now. True when the state changed.
 bool endExpiredFullCharge(CompanionState& state, pellora::Date now);
 
 struct EnforceOutcome {

@@ -2,6 +2,7 @@
 #include "App/Companion/ChildProcess.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,11 @@ namespace companion {
 namespace {
 
 [[noreturn]] void execOrExit(const std::vector<std::string>& argv) {
+  // The daemon blocks its stop signals to take them in its own time; a program it starts
+  // (pkexec, the helper, xdg-open) must not inherit that, or `systemctl stop` could not end it.
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);

@@ -85,6 +85,8 @@ std::vector<pellora::WidgetSnapshot::App> Companion::applications(const BatteryR
                                                                   pellora::Date now) {
   const std::vector<GroupUsage> groups = sampler_.sample();
   using Mode = pellora::WidgetSnapshot::Mode;
+  // Figures measured "in the future" (a clock set back) are as old as can be told: from now.
+  if (state_.appsMeasuredAt && now < *state_.appsMeasuredAt) state_.appsMeasuredAt = now;
   if (r.mode == Mode::onBattery && r.watts && !groups.empty()) {
     lastApps_ = topApplications(groups, *r.watts, catalog_);
     // Saved with the state now and then, so a restart on AC knows how old the figures are.
@@ -231,6 +233,10 @@ CommandOutcome Companion::carryOut(Command command, pellora::Date now) {
       outcome.message = "charge limit on at " + std::to_string(state_.wantedLimit) + "%";
       break;
     case Command::limitOff:
+      if (!hasLimit) {
+        outcome.message = noChargeLimit(*r);
+        return outcome;
+      }
       if (state_.limitOn != false) state_.limitOffSince = now;
       state_.limitOn = false;
       state_.fullUntil.reset();

@@ -5,8 +5,26 @@
 #include <cmath>
 
 #include "App/Companion/IconExport.hpp"
+#include "PelloraShared/ValidUTF8.hpp"
 
 namespace companion {
+namespace {
+
+// A name fit for the widget's row: a process may call itself any fifteen bytes and a desktop
+// entry's Name may be in any encoding, but the snapshot takes UTF-8 only (one bad byte would
+// refuse the whole write); control characters become spaces.
+std::string displayName(std::string_view raw) {
+  std::string name = pellora::validUTF8(raw);
+  for (char& c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) c = ' ';
+  }
+  const auto first = name.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return name.substr(first, name.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
 
 std::vector<TopApp> topApplications(const std::vector<GroupUsage>& groups, double watts,
                                     DesktopCatalog& catalog) {
@@ -19,9 +37,9 @@ std::vector<TopApp> topApplications(const std::vector<GroupUsage>& groups, doubl
     if (g.ticks == 0) break;
     TopApp t;
     t.app.watts = std::round(watts * static_cast<double>(g.ticks) / total * 100.0) / 100.0;
-    t.app.name = g.processName;
+    t.app.name = displayName(g.processName);
     if (const auto entry = catalog.find(g.desktopIds)) {
-      t.app.name = entry->name;
+      t.app.name = displayName(entry->name);
       if (entry->icon) {
         t.iconSource = catalog.iconFile(*entry->icon);
         if (t.iconSource) t.app.icon = iconFileName(entry->id);

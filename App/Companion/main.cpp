@@ -17,6 +17,7 @@
 #include "App/Companion/StatusReport.hpp"
 #include "PelloraShared/JSONWriting.hpp"
 #include "PelloraShared/SnapshotJSON.hpp"
+#include "PelloraShared/ValidUTF8.hpp"
 
 #ifndef PELLORA_VERSION
 #define PELLORA_VERSION "0"
@@ -82,8 +83,11 @@ void sample(const CompanionOptions& options) {
 void handle(const CompanionOptions& options, const std::string& url) {
   const auto command = parseCommandURL(url);
   if (!command) {
-    throw UsageError("not a Pellora command URL: \"" + url +
-                     "\" (expected pellora://limit/on, pellora://limit/off, pellora://full or "
+    // Quoted as JSON quotes it, so that whatever the URL holds the error stays one line.
+    std::string shown;
+    pellora::appendJSONString(shown, pellora::validUTF8(url));
+    throw UsageError("not a Pellora command URL: " + shown +
+                     " (expected pellora://limit/on, pellora://limit/off, pellora://full or "
                      "pellora://open)");
   }
   Companion c = makeCompanion(options);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The command URLs on fake batteries: (state, clock, URLs and ticks) → the threshold files and
 // the snapshot's limit.
+#include <functional>
+
 #include "App/Companion/ChargeControl.hpp"
 #include "App/Companion/CommandURL.hpp"
 #include "App/Companion/CompanionState.hpp"
@@ -47,6 +49,9 @@ const CommandCase commandCases[] = {
     {"a start that re-applies a running full charge",
      "limit 80\nlimit-on yes\nfull-until 1765360800\n", 75, 80, {{0, ""}}, 95, 100, true},
     {"no limit is taken from the driver on the first start", "", 40, 60, {{0, ""}}, 40, 60, false},
+    {"a deadline more than a day ahead ends a day on",
+     "limit 80\nlimit-on yes\nfull-until 1000000000000\n", 75, 80, {{0, ""}, {24 * 60 + 1, ""}}, 75, 80,
+     false},
     {"open changes nothing", "", 75, 80, {{0, "pellora://open"}}, 75, 80, false},
 };
 
@@ -80,25 +85,54 @@ TEST_F(CompanionTest, CommandsSetTheThresholds) {
   }
 }
 
-// A driver that keeps only multiples of ten: its rounded value is what the snapshot shows, and
-// ticks do not write again and again.
-TEST_F(CompanionTest, ADriverThatRoundsKeepsItsValue) {
-  addLaptop("Discharging", 60, 95, 100, false);
-  writeState("limit 83\n");
-  int writes = 0;
-  const auto rounding = [&](const std::string& battery, std::int64_t start, std::int64_t end) {
-    ++writes;
-    return companion::directWriter(sysfs())(battery, start / 10 * 10, end / 10 * 10);
+// What a driver makes of the limit it is given: a rounded value is kept as the driver's answer
+// (ticks do not write it again and again); a value it ignores (100 read back for a limit) is
+// given again, once a minute.
+TEST_F(CompanionTest, ADriverThatRoundsKeepsItsValueOneThatIgnoresItIsToldAgain) {
+  struct Case {
+    const char* name;
+    std::function<std::int64_t(std::int64_t)> driver;  // the end threshold it keeps for one given
+    const char* endAfterCommand;
+    int writesOverFourMinutes;
   };
-  const auto outcome = makeCompanion(rounding).carryOut(companion::Command::limitOn, at(0));
-  ASSERT_TRUE(outcome.done) << outcome.message;
+  const Case cases[] = {
+      {"rounds to tens", [](std::int64_t end) { return end / 10 * 10; }, "80", 0},
+      {"ignores the value", [](std::int64_t) { return std::int64_t{100}; }, "100", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(root());
+    std::filesystem::create_directories(root());
+    addLaptop("Discharging", 60, 95, 100, false);
+    writeState("limit 83\n");
+    int writes = 0;
+    const auto driver = [&](const std::string& battery, std::int64_t start, std::int64_t end) {
+      ++writes;
+      const std::int64_t kept = c.driver(end);
+      return companion::directWriter(sysfs())(battery, std::min(start, kept - 5), kept);
+    };
+    const auto outcome = makeCompanion(driver).carryOut(companion::Command::limitOn, at(0));
+    ASSERT_TRUE(outcome.done) << outcome.message;
+    EXPECT_EQ(attribute("BAT0", "charge_control_end_threshold"), c.endAfterCommand);
+    EXPECT_EQ(std::to_string(snapshot()->limit), c.endAfterCommand);
+    const int afterCommand = writes;
+    companion::Companion daemon = makeCompanion(driver);
+    for (double minute : {1.0, 2.5, 4.0, 4.5}) daemon.tick(at(minute));
+    EXPECT_EQ(writes - afterCommand, c.writesOverFourMinutes);
+  }
+}
+
+// Every battery's threshold is looked after: one that its driver reset alone is written again.
+TEST_F(CompanionTest, EachBatteryOfSeveralKeepsTheLimit) {
+  addLaptop("Discharging", 60, 95, 100, false);
+  addSupply({"BAT1", {{"type", "Battery"}, {"status", "Discharging"}, {"capacity", "50"},
+                      {"charge_control_start_threshold", "95"}, {"charge_control_end_threshold", "100"}}});
+  ASSERT_TRUE(makeCompanion().carryOut(companion::Command::limitOn, at(0)).done);
+  EXPECT_EQ(attribute("BAT1", "charge_control_end_threshold"), "80");
+  setAttribute("BAT1", "charge_control_end_threshold", "100");  // BAT1 swapped in or reset
+  makeCompanion().tick(at(2));
   EXPECT_EQ(attribute("BAT0", "charge_control_end_threshold"), "80");
-  EXPECT_EQ(snapshot()->limit, 80);
-  const int afterCommand = writes;
-  companion::Companion daemon = makeCompanion(rounding);
-  for (double minute : {1.0, 2.5, 4.0}) daemon.tick(at(minute));
-  EXPECT_EQ(writes, afterCommand);
-  EXPECT_EQ(daemon.state().driverResets, 0);
+  EXPECT_EQ(attribute("BAT1", "charge_control_end_threshold"), "80");
 }
 
 // A driver that resets the end threshold: written again, but at most once a minute.
@@ -130,6 +164,7 @@ TEST_F(CompanionTest, CommandsThatCannotBeDoneChangeNothing) {
       {"no battery", false, false, false, companion::Command::limitOn, "no battery under"},
       {"no charge limit", true, false, false, companion::Command::limitOn, "has no charge limit"},
       {"full without a charge limit", true, false, false, companion::Command::full, "has no charge limit"},
+      {"limit off without a charge limit", true, false, false, companion::Command::limitOff, "has no charge limit"},
       {"permission refused", true, true, true, companion::Command::limitOn, "permission refused"},
   };
   for (const Case& c : cases) {

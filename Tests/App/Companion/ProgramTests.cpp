@@ -45,6 +45,8 @@ TEST_F(ProgramTest, ExitCodesAndOneLineErrors) {
   const Case cases[] = {
       {"a URL that is not one of the four", "100", true, {"handle", "pellora://limit/maybe"}, 2,
        "not a Pellora command URL"},
+      {"a URL holding a line break and a byte that is not text", "100", true,
+       {"handle", "pellora://x\nsecond line\xff"}, 2, "\"pellora://x\\nsecond line\uFFFD\""},
       {"no battery for a command", nullptr, false, {"handle", "pellora://limit/on"}, 1, "no battery"},
       {"no battery for a sample", nullptr, false, {"sample"}, 1, "no battery"},
       {"a battery without a readable charge level", "1x", false, {"sample"}, 1,

@@ -143,5 +143,30 @@ TEST_F(TopAppsTest, SharesTheDrawByCPUTimeAndKeepsItAnHourOnAC) {
   EXPECT_FALSE(std::filesystem::exists(paths().iconsFolder() / "org.mozilla.firefox.png"));
 }
 
+// A process may call itself any fifteen bytes, and a desktop entry's Name may be in any
+// encoding: the snapshot is still written, with each byte that is not UTF-8 shown as U+FFFD and
+// control characters as spaces.
+TEST_F(TopAppsTest, NamesThatAreNotTextStillMakeASnapshot) {
+  const std::string scope = "/user.slice/user@1000.service/app.slice/app-latin1-4321.scope";
+  writeText(root() / "data/applications/latin1.desktop",
+            "[Desktop Entry]\nType=Application\nName=Caf\xe9\n");
+  addLaptop("Discharging", 60, 75, 80, false);
+  process(100, "compiler-abcde\xc3", 1000, "/user.slice/user-1000.slice/session-2.scope");
+  process(200, "tab\there", 1000, "/user.slice/user-1000.slice/session-2.scope");
+  process(300, "viewer", 1000, scope);
+  companion::Companion c = makeCompanion();
+  c.tick(at(0));
+  process(100, "compiler-abcde\xc3", 1300, "/user.slice/user-1000.slice/session-2.scope");
+  process(200, "tab\there", 1200, "/user.slice/user-1000.slice/session-2.scope");
+  process(300, "viewer", 1100, scope);
+  const auto t = c.tick(at(0.5));
+  ASSERT_TRUE(t.written) << t.why << (t.error ? " " + *t.error : "");
+  const auto s = snapshot();
+  ASSERT_TRUE(s);
+  std::vector<std::string> names;
+  for (const auto& app : s->topApps) names.push_back(app.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"compiler-abcde\uFFFD", "tab here", "Caf\uFFFD"}));
+}
+
 }  // namespace
 }  // namespace companiontest
