@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <iostream>
@@ -98,12 +99,6 @@ void WidgetWindow::buildWindow() {
     gtk_layer_set_anchor(w, GTK_LAYER_SHELL_EDGE_LEFT, TRUE);
     gtk_layer_set_anchor(w, GTK_LAYER_SHELL_EDGE_TOP, TRUE);
     gtk_layer_set_keyboard_mode(w, GTK_LAYER_SHELL_KEYBOARD_MODE_NONE);
-    if (settings_.remembered.x && settings_.remembered.y) {
-      left_ = *settings_.remembered.x;
-      top_ = *settings_.remembered.y;
-    }
-    gtk_layer_set_margin(w, GTK_LAYER_SHELL_EDGE_LEFT, left_);
-    gtk_layer_set_margin(w, GTK_LAYER_SHELL_EDGE_TOP, top_);
   } else {
     // A desktop widget's manners, through the window manager's hints.
     gtk_window_set_skip_taskbar_hint(w, TRUE);
@@ -112,9 +107,6 @@ void WidgetWindow::buildWindow() {
     gtk_window_set_keep_above(w, settings_.above);
     gtk_window_set_keep_below(w, !settings_.above);
     gtk_window_set_accept_focus(w, FALSE);
-    if (settings_.remembered.x && settings_.remembered.y) {
-      gtk_window_move(w, *settings_.remembered.x, *settings_.remembered.y);
-    }
   }
 
   area_ = gtk_drawing_area_new();
@@ -129,6 +121,43 @@ void WidgetWindow::buildWindow() {
   g_signal_connect(window_, "delete-event", G_CALLBACK(&WidgetWindow::onDelete), this);
   g_signal_connect(window_, "notify::scale-factor", G_CALLBACK(&WidgetWindow::onScaleFactor), this);
   relayout();
+  placeRemembered();
+}
+
+std::vector<ScreenArea> WidgetWindow::workAreas(GdkMonitor* only) const {
+  std::vector<ScreenArea> areas;
+  GdkDisplay* display = gtk_widget_get_display(window_);
+  for (int i = 0, n = gdk_display_get_n_monitors(display); i < n; ++i) {
+    GdkMonitor* monitor = gdk_display_get_monitor(display, i);
+    if (only != nullptr && monitor != only) continue;
+    GdkRectangle r{};
+    gdk_monitor_get_workarea(monitor, &r);
+    // A layer surface's margins count from its output's corner, not the desktop's.
+    if (layerShell_) r.x = r.y = 0;
+    areas.push_back({r.x, r.y, r.width, r.height});
+  }
+  return areas;
+}
+
+ScreenPosition WidgetWindow::onScreen(int x, int y, GdkMonitor* only) const {
+  int width = 0, height = 0;
+  gtk_widget_get_size_request(area_, &width, &height);
+  ScreenPosition p = placeOnScreen({x, y, width, height}, workAreas(only));
+  if (layerShell_) p = {std::max(0, p.x), std::max(0, p.y)};  // a margin below 0 is refused
+  return p;
+}
+
+void WidgetWindow::placeRemembered() {
+  if (!settings_.remembered.x || !settings_.remembered.y) return;
+  const ScreenPosition p = onScreen(*settings_.remembered.x, *settings_.remembered.y);
+  if (layerShell_) {
+    left_ = p.x;
+    top_ = p.y;
+    gtk_layer_set_margin(GTK_WINDOW(window_), GTK_LAYER_SHELL_EDGE_LEFT, left_);
+    gtk_layer_set_margin(GTK_WINDOW(window_), GTK_LAYER_SHELL_EDGE_TOP, top_);
+  } else {
+    gtk_window_move(GTK_WINDOW(window_), p.x, p.y);
+  }
 }
 
 void WidgetWindow::buildMenu() {
@@ -493,8 +522,14 @@ gboolean WidgetWindow::onMotion(GtkWidget*, GdkEventMotion* event, gpointer self
   if (!window->dragStart_) return FALSE;
   // The pointer on the screen is the surface's margin plus its place on the surface.
   const double x = event->x + window->left_, y = event->y + window->top_;
-  window->left_ = std::max(0, window->dragLeft_ + int(std::lround(x - window->dragStart_->x)));
-  window->top_ = std::max(0, window->dragTop_ + int(std::lround(y - window->dragStart_->y)));
+  // Not past the edges of the surface's monitor: out there it could not be dragged back.
+  GdkMonitor* monitor = gdk_display_get_monitor_at_window(gtk_widget_get_display(window->window_),
+                                                          gtk_widget_get_window(window->window_));
+  const ScreenPosition p =
+      window->onScreen(window->dragLeft_ + int(std::lround(x - window->dragStart_->x)),
+                       window->dragTop_ + int(std::lround(y - window->dragStart_->y)), monitor);
+  window->left_ = p.x;
+  window->top_ = p.y;
   gtk_layer_set_margin(GTK_WINDOW(window->window_), GTK_LAYER_SHELL_EDGE_LEFT, window->left_);
   gtk_layer_set_margin(GTK_WINDOW(window->window_), GTK_LAYER_SHELL_EDGE_TOP, window->top_);
   window->rememberPosition(window->left_, window->top_);

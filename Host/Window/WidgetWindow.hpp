@@ -21,6 +21,7 @@
 #include "Host/Window/TimelineFollower.hpp"
 #include "Host/Window/WindowEvents.hpp"
 #include "Host/Window/WindowLayout.hpp"
+#include "Host/Window/WindowPlacement.hpp"
 #include "Host/Window/WindowState.hpp"
 #include "Platform/Foundation/URL.hpp"
 #include "Platform/Render/DisplayList.hpp"
@@ -68,6 +69,12 @@ class WidgetWindow {
 
   void buildWindow();
   void buildMenu();
+  // The remembered position, where it can be seen: on some monitor's work area.
+  void placeRemembered();
+  // The monitors' work areas (only `only`'s, when given); a layer surface's at the origin.
+  std::vector<ScreenArea> workAreas(GdkMonitor* only = nullptr) const;
+  // The window's position (a layer surface's margins) kept on those work areas.
+  ScreenPosition onScreen(int x, int y, GdkMonitor* only = nullptr) const;
   void syncMenu();
   // The window's size and layout for the family, the controls and the scale.
   void relayout();

@@ -347,5 +347,19 @@ TEST_F(WindowScreenTest, RemembersWhereItWasMovedAndItsFamily) {
   EXPECT_NE(geometry.out.find("Position: 123,77"), std::string::npos) << geometry.out;
 }
 
+// A remembered place off every monitor (one unplugged since) is pulled onto the screen.
+TEST_F(WindowScreenTest, PutsARememberedPlaceOffTheScreenBackOnIt) {
+  const fs::path state = scratch() / "state/pellora/window.json";
+  fs::create_directories(state.parent_path());
+  std::ofstream(state) << R"({"x":5000,"y":5000})";
+  auto window = start({"--placeholder", "--scale", "1"});
+  const std::string id = windowId();
+  ASSERT_FALSE(id.empty()) << window->errors();
+  ASSERT_TRUE(window->waitFor([](const Event& e) { return e.event == "shown"; })) << window->errors();
+  // The nearest place on the 1600 × 1200 screen for the 170 × 170 tile.
+  const ToolRun geometry = runTool({"xdotool", "getwindowgeometry", id}, onScreen());
+  EXPECT_NE(geometry.out.find("Position: 1430,1030"), std::string::npos) << geometry.out;
+}
+
 }  // namespace
 }  // namespace windowtest
