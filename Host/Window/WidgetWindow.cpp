@@ -2,8 +2,6 @@
 #include "Host/Window/WidgetWindow.hpp"
 
 #include <gtk-layer-shell/gtk-layer-shell.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -50,7 +48,9 @@ void guarded(Body&& body) {
 }  // namespace
 
 WidgetWindow::WidgetWindow(WindowSettings settings, WindowEvents& events)
-    : settings_(std::move(settings)), events_(events) {
+    : settings_(std::move(settings)),
+      events_(events),
+      handlers_(settings_.userEnvironment, [](const std::string& m) { report(m); }) {
   if (!settings_.scheme) {
     appearance_ = std::make_unique<DesktopAppearance>([this] {
       guarded([this] {
@@ -385,40 +385,14 @@ void WidgetWindow::open(const fnd::URL& url) {
   const fnd::URLOpener opener = settings_.openWith.empty()
                                     ? fnd::URLOpener::systemDefault()
                                     : fnd::URLOpener::handler(settings_.openWith);
-  const std::vector<std::string> args = opener.argumentsFor(url);
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  // Started without waiting, so the window stays live while the handler runs; its end is
-  // reported like `press` reports it.
-  GPid pid = 0;
-  GError* error = nullptr;
-  std::cout.flush();
-  // What the handler prints goes to standard error: standard output carries the events.
-  if (!g_spawn_async_with_fds(nullptr, argv.data(), nullptr,
-                              GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr,
-                              nullptr, &pid, -1, STDERR_FILENO, STDERR_FILENO, &error)) {
-    warn("cannot start \"" + args[0] + "\": " + error->message);
-    g_error_free(error);
-    return;
+  try {
+    handlers_.open(opener, url);
+  } catch (const fnd::URLOpenError& e) {
+    warn(e.what());
   }
-  auto* what = new std::string("\"" + args[0] + "\"\n" + url.absoluteString());
-  g_child_watch_add(pid, &WidgetWindow::onChildExit, what);
 }
 
-void WidgetWindow::onChildExit(GPid pid, gint status, gpointer data) {
-  std::unique_ptr<std::string> what(static_cast<std::string*>(data));
-  g_spawn_close_pid(pid);
-  const std::size_t cut = what->find('\n');
-  const std::string program = what->substr(0, cut), url = what->substr(cut + 1);
-  if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
-    report(program + " failed to open " + url + " (exit status " +
-           std::to_string(WEXITSTATUS(status)) + ")");
-  } else if (WIFSIGNALED(status)) {
-    report(program + " was killed by signal " + std::to_string(WTERMSIG(status)) +
-           " while opening " + url);
-  }
-}
+void WidgetWindow::passOn(int signal) { handlers_.passOn(signal); }
 
 void WidgetWindow::setFamily(wk::WidgetFamily family) {
   if (family == settings_.family) return;

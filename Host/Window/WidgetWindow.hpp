@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Host/Window/DesktopAppearance.hpp"
+#include "Host/Window/HandlerRuns.hpp"
 #include "Host/Window/TimelineFollower.hpp"
 #include "Host/Window/WindowEvents.hpp"
 #include "Host/Window/WindowLayout.hpp"
@@ -39,6 +40,7 @@ struct WindowSettings {
   std::optional<ui::ColorScheme> scheme;  // absent: the desktop's
   std::optional<double> scale;            // screen pixels per point; absent: the monitor's
   std::vector<std::string> openWith;      // empty: the desktop's default opener
+  UserEnvironment userEnvironment;        // for the URL handlers
   std::filesystem::path stateFile;
   WindowState remembered;
 };
@@ -54,6 +56,8 @@ class WidgetWindow {
   void show();
   // Writes the stop event and any position not yet saved, and leaves the main loop.
   void close(const std::string& why);
+  // Sends a stop signal that reached the window on to the URL handlers still running.
+  void passOn(int signal);
 
  private:
   // GTK's callbacks; each catches what the code below it throws.
@@ -65,7 +69,6 @@ class WidgetWindow {
   static gboolean onDelete(GtkWidget*, GdkEvent*, gpointer self);
   static void onScaleFactor(GObject*, GParamSpec*, gpointer self);
   static gboolean onSaveTimeout(gpointer self);
-  static void onChildExit(GPid pid, gint status, gpointer data);
 
   void buildWindow();
   void buildMenu();
@@ -101,6 +104,7 @@ class WidgetWindow {
 
   WindowSettings settings_;
   WindowEvents& events_;
+  HandlerRuns handlers_;
   GtkWidget* window_ = nullptr;
   GtkWidget* area_ = nullptr;
   GtkWidget* menu_ = nullptr;

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,14 +63,17 @@ struct StopSignal {
 
 gboolean onStopSignal(gpointer data) {
   const auto* stop = static_cast<StopSignal*>(data);
+  stop->window->passOn(stop->number);
   stop->window->close(host::watch::signalName(stop->number));
   return G_SOURCE_CONTINUE;
 }
 
 // The options as the window takes them; the clock runs from --now at real speed.
 host::window::WindowSettings settingsFor(const host::GlobalOptions& global,
-                                         const host::WindowOptions& options) {
+                                         const host::WindowOptions& options,
+                                         host::window::UserEnvironment user) {
   host::window::WindowSettings s;
+  s.userEnvironment = std::move(user);
   s.stateFile = host::window::windowStateFile(pellora::homeDirectory());
   s.remembered = host::window::loadWindowState(s.stateFile);
   const std::string family = options.family.value_or(s.remembered.family.value_or("small"));
@@ -87,8 +91,9 @@ host::window::WindowSettings settingsFor(const host::GlobalOptions& global,
   return s;
 }
 
-int run(const host::GlobalOptions& global, const host::WindowOptions& options) {
-  host::window::WindowSettings settings = settingsFor(global, options);
+int run(const host::GlobalOptions& global, const host::WindowOptions& options,
+        host::window::UserEnvironment user) {
+  host::window::WindowSettings settings = settingsFor(global, options, std::move(user));
   fnd::Clock::useSystem();
   if (global.now) fnd::Clock::setSimulated(*global.now, 1);
 
@@ -138,6 +143,13 @@ int run(const host::GlobalOptions& global, const host::WindowOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // What the user had of the variables set below for this program alone, for the URL
+  // handlers it starts.
+  host::window::UserEnvironment user;
+  for (const char* name : {"NO_AT_BRIDGE", "GDK_RENDERING", "GDK_GL"}) {
+    const char* value = std::getenv(name);
+    user[name] = value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+  }
   // Without a session bus the accessibility bridge only warns that it found none.
   if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) setenv("NO_AT_BRIDGE", "1", 0);
 
@@ -159,7 +171,7 @@ int main(int argc, char** argv) {
   }
   try {
     host::apply(global);
-    return run(global, options);
+    return run(global, options, std::move(user));
   } catch (const host::UsageError& e) {
     printError(e.what());
     return exitUsage;

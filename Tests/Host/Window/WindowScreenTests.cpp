@@ -269,6 +269,51 @@ TEST_F(WindowScreenTest, AClickOnEachControlOpensItsURL) {
   EXPECT_EQ(presses, std::size(clicks));
 }
 
+// A handler runs in the user's environment, not the window's own, and a stop signal that
+// reaches the window reaches it too.
+TEST_F(WindowScreenTest, AHandlerRunsInTheUsersEnvironmentAndStopsWithTheWindow) {
+  const fs::path handler = scratch() / "handler";
+  const fs::path environment = scratch() / "environment", stopped = scratch() / "stopped";
+  {
+    std::ofstream script(handler);
+    script << "#!/bin/sh\ntrap 'echo TERM > \"" << stopped.string() << "\"; exit 0' TERM\n"
+           << "env > \"" << environment.string() << ".part\"\n"
+           << "mv \"" << environment.string() << ".part\" \"" << environment.string() << "\"\n"
+           << "i=0; while [ $i -lt 300 ]; do sleep 0.1; i=$((i + 1)); done\n";
+  }
+  fs::permissions(handler, fs::perms::owner_all);
+  auto window = start({"--controls", "--scale", "1", "--open-with", handler.string()});
+  const auto shown = window->waitFor([](const Event& e) { return e.event == "shown"; });
+  ASSERT_TRUE(shown) << window->errors();
+  ASSERT_EQ(shown->frames.count("open"), 1u) << shown->text;
+  const std::vector<double>& f = shown->frames.at("open");
+  ASSERT_EQ(runTool({"xdotool", "mousemove", "--window", windowId(), std::to_string(int(f[0] + f[2] / 2)),
+                     std::to_string(int(f[1] + f[3] / 2)), "click", "1"},
+                    onScreen())
+                .status,
+            0);
+  const auto until = std::chrono::steady_clock::now() + 20s;
+  while (!fs::exists(environment) && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(20ms);
+  }
+  std::ifstream in(environment);
+  std::stringstream seen;
+  seen << in.rdbuf();
+  ASSERT_NE(seen.str(), "") << window->errors();
+  // None was set when the window started (the window sets each for itself).
+  for (const char* name : {"NO_AT_BRIDGE=", "GDK_RENDERING=", "GDK_GL="}) {
+    EXPECT_EQ(("\n" + seen.str()).find(std::string("\n") + name), std::string::npos) << name;
+  }
+
+  window->signal(SIGTERM);
+  EXPECT_EQ(window->wait(), 0);
+  const auto stopBy = std::chrono::steady_clock::now() + 20s;
+  while (!fs::exists(stopped) && std::chrono::steady_clock::now() < stopBy) {
+    std::this_thread::sleep_for(20ms);
+  }
+  EXPECT_TRUE(fs::exists(stopped)) << "the handler did not get the window's SIGTERM";
+}
+
 class WindowStops : public WindowScreenTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(WindowStops, OnTheSignalWithExitZeroAndAStopEvent) {
