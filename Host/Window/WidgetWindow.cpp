@@ -50,6 +50,7 @@ void guarded(Body&& body) {
 WidgetWindow::WidgetWindow(WindowSettings settings, WindowEvents& events)
     : settings_(std::move(settings)),
       events_(events),
+      saved_(settings_.loaded),
       handlers_(settings_.userEnvironment, [](const std::string& m) { report(m); }) {
   if (!settings_.scheme) {
     appearance_ = std::make_unique<DesktopAppearance>([this] {
@@ -234,11 +235,10 @@ void WidgetWindow::close(const std::string& why) {
   if (closed_) return;
   closed_ = true;
   events_.stop(why);
-  if (saveTimer_ != 0) {
-    g_source_remove(saveTimer_);
-    saveTimer_ = 0;
-    saveState();
-  }
+  if (saveTimer_ != 0) g_source_remove(saveTimer_);
+  saveTimer_ = 0;
+  // A position not yet written, or a family chosen with --family and never changed since.
+  if (settings_.remembered != saved_) saveState();
   gtk_main_quit();
 }
 
@@ -437,6 +437,7 @@ void WidgetWindow::rememberPosition(int x, int y) {
 void WidgetWindow::saveState() {
   try {
     saveWindowState(settings_.remembered, settings_.stateFile);
+    saved_ = settings_.remembered;
   } catch (const std::exception& e) {
     warn("cannot remember the window's place in " + settings_.stateFile.string() + ": " + e.what());
   }

@@ -42,7 +42,8 @@ struct WindowSettings {
   std::vector<std::string> openWith;      // empty: the desktop's default opener
   UserEnvironment userEnvironment;        // for the URL handlers
   std::filesystem::path stateFile;
-  WindowState remembered;
+  WindowState loaded;      // as the file held it at the start
+  WindowState remembered;  // what is to be remembered
 };
 
 class WidgetWindow {
@@ -54,7 +55,8 @@ class WidgetWindow {
 
   // Shows the window and starts following the timeline.
   void show();
-  // Writes the stop event and any position not yet saved, and leaves the main loop.
+  // Writes the stop event and what is to be remembered, if the file does not hold it yet, and
+  // leaves the main loop.
   void close(const std::string& why);
   // Sends a stop signal that reached the window on to the URL handlers still running.
   void passOn(int signal);
@@ -104,6 +106,7 @@ class WidgetWindow {
 
   WindowSettings settings_;
   WindowEvents& events_;
+  WindowState saved_;  // what the state file holds
   HandlerRuns handlers_;
   GtkWidget* window_ = nullptr;
   GtkWidget* area_ = nullptr;

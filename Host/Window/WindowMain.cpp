@@ -75,7 +75,8 @@ host::window::WindowSettings settingsFor(const host::GlobalOptions& global,
   host::window::WindowSettings s;
   s.userEnvironment = std::move(user);
   s.stateFile = host::window::windowStateFile(pellora::homeDirectory());
-  s.remembered = host::window::loadWindowState(s.stateFile);
+  s.loaded = host::window::loadWindowState(s.stateFile);
+  s.remembered = s.loaded;
   const std::string family = options.family.value_or(s.remembered.family.value_or("small"));
   s.family = *host::familyNamed(family);
   if (options.family) s.remembered.family = *options.family;

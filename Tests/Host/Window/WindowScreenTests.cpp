@@ -392,6 +392,18 @@ TEST_F(WindowScreenTest, RemembersWhereItWasMovedAndItsFamily) {
   EXPECT_NE(geometry.out.find("Position: 123,77"), std::string::npos) << geometry.out;
 }
 
+// The family chosen with --family is remembered though the window never moved.
+TEST_F(WindowScreenTest, RemembersTheFamilyItWasStartedWith) {
+  auto window = start({"--placeholder", "--family", "large"});
+  ASSERT_TRUE(window->waitFor([](const Event& e) { return e.event == "drawn"; })) << window->errors();
+  window->signal(SIGTERM);
+  EXPECT_EQ(window->wait(), 0);
+  std::ifstream in(scratch() / "state/pellora/window.json");
+  std::stringstream s;
+  s << in.rdbuf();
+  EXPECT_EQ(s.str(), "{\"family\":\"large\"}\n");
+}
+
 // A remembered place off every monitor (one unplugged since) is pulled onto the screen.
 TEST_F(WindowScreenTest, PutsARememberedPlaceOffTheScreenBackOnIt) {
   const fs::path state = scratch() / "state/pellora/window.json";
