@@ -60,10 +60,17 @@ WidgetWindow::WidgetWindow(WindowSettings settings, WindowEvents& events)
       });
     });
   }
+  // A picture that cannot be built leaves the one before on screen, and the following goes on.
   follower_ = std::make_unique<TimelineFollower>(
       settings_.placeholder,
-      [this](const wk::AnyEntry&, fnd::Date) { rebuildWidget(); },
-      [this] { rebuildControls(); }, [this](const std::string& m) { warn(m); });
+      [this](const wk::AnyEntry&, fnd::Date) { guarded([this] { rebuildWidget(); }); },
+      [this] { guarded([this] { rebuildControls(); }); },
+      [this](const std::string& m) { warn(m); },
+      [this](const std::string& m) {
+        warn(m);
+        failed_ = true;
+        close("error");
+      });
   buildWindow();
   buildMenu();
 }

@@ -58,6 +58,8 @@ class WidgetWindow {
   // Writes the stop event and what is to be remembered, if the file does not hold it yet, and
   // leaves the main loop.
   void close(const std::string& why);
+  // It stopped for an error (which it has reported).
+  bool failed() const { return failed_; }
   // Sends a stop signal that reached the window on to the URL handlers still running.
   void passOn(int signal);
 
@@ -141,6 +143,7 @@ class WidgetWindow {
   std::optional<ui::Point> placedAt_;  // where it was put at the start
   guint saveTimer_ = 0;
   bool closed_ = false;
+  bool failed_ = false;
 
   std::unique_ptr<DesktopAppearance> appearance_;
   std::unique_ptr<TimelineFollower> follower_;

@@ -138,7 +138,7 @@ int run(const host::GlobalOptions& global, const host::WindowOptions& options,
   window.show();
   gtk_main();
   std::cout.flush();
-  return std::cout ? 0 : exitFailure;
+  return std::cout && !window.failed() ? 0 : exitFailure;
 }
 
 }  // namespace
