@@ -71,6 +71,7 @@ WidgetWindow::WidgetWindow(WindowSettings settings, WindowEvents& events)
         failed_ = true;
         close("error");
       });
+  events_.onFailure([this] { close("standard output closed"); });
   buildWindow();
   buildMenu();
 }

@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -68,6 +69,13 @@ gboolean onStopSignal(gpointer data) {
   return G_SOURCE_CONTINUE;
 }
 
+// The reader of the events went away (`--json window | head -1`): the window stops now rather
+// than at its next event.
+gboolean onOutputGone(gint, GIOCondition, gpointer window) {
+  static_cast<host::window::WidgetWindow*>(window)->close("standard output closed");
+  return G_SOURCE_REMOVE;
+}
+
 // The options as the window takes them; the clock runs from --now at real speed.
 host::window::WindowSettings settingsFor(const host::GlobalOptions& global,
                                          const host::WindowOptions& options,
@@ -106,6 +114,9 @@ int run(const host::GlobalOptions& global, const host::WindowOptions& options,
     struct sigaction previous {};
     ignored[i] = sigaction(stopSignals[i], nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN;
   }
+  // As `watch` does: a reader that went away is a write error, which stops the window with its
+  // stop event, rather than death by SIGPIPE. The URL handlers get the default back.
+  std::signal(SIGPIPE, SIG_IGN);
 
   g_set_prgname(programName);
   // How GDK is to draw, unless the user says otherwise; for this program's start only, so
@@ -135,10 +146,17 @@ int run(const host::GlobalOptions& global, const host::WindowOptions& options,
     stops[i] = {stopSignals[i], &window};
     if (!ignored[i]) g_unix_signal_add(stopSignals[i], &onStopSignal, &stops[i]);
   }
+  if (global.json) {
+    g_unix_fd_add(STDOUT_FILENO, GIOCondition(G_IO_ERR | G_IO_HUP), &onOutputGone, &window);
+  }
   window.show();
   gtk_main();
   std::cout.flush();
-  return std::cout && !window.failed() ? 0 : exitFailure;
+  if (!std::cout) {
+    printError("cannot write the events to standard output");
+    return exitFailure;
+  }
+  return window.failed() ? exitFailure : 0;
 }
 
 }  // namespace

@@ -314,6 +314,23 @@ TEST_F(WindowScreenTest, AHandlerRunsInTheUsersEnvironmentAndStopsWithTheWindow)
   EXPECT_TRUE(fs::exists(stopped)) << "the handler did not get the window's SIGTERM";
 }
 
+// A reader of the events that went away (`--json window | head -1`) stops the window with an
+// error line; it is not killed by SIGPIPE (timeout's status would then be 141, or 137 for a
+// window that never stopped).
+TEST_F(WindowScreenTest, StopsWhenTheReaderOfItsEventsGoesAway) {
+  hosttest::RunOptions options;
+  options.outputClosedPipe = true;
+  options.environment = {"DISPLAY=" + screen_.display(), "GDK_BACKEND=x11",
+                         "XDG_STATE_HOME=" + (scratch() / "state").string()};
+  const hosttest::Outcome r =
+      hosttest::runArgv({"/usr/bin/timeout", "-s", "KILL", "60", PELLORA_WIDGETS_PROGRAM, "--home",
+                         home(), "--json", "window", "--placeholder"},
+                        options);
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("pellora-widgets: cannot write the events to standard output\n"), std::string::npos)
+      << r.err;
+}
+
 class WindowStops : public WindowScreenTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(WindowStops, OnTheSignalWithExitZeroAndAStopEvent) {
