@@ -95,6 +95,9 @@ void TimelineFollower::stepOrStop() {
 }
 
 void TimelineFollower::step() {
+  // Waiting for the dates of a timeline made before the clock went back would freeze the
+  // widget until they came again.
+  if (schedule_.clockSetBack(fnd::Clock::now())) schedule_.requestReload("clock set back");
   std::optional<std::size_t> show;
   for (int turn = 0; turn < actionsPerTurn; ++turn) {
     const fnd::Date now = fnd::Clock::now();
