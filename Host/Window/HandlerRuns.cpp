@@ -40,7 +40,8 @@ void HandlerRuns::open(const fnd::URLOpener& opener, const fnd::URL& url) {
   const pid_t pid = opener.start(url, environment);
   auto run = std::make_unique<Run>(Run{this, pid, opener, url});
   run->watch = g_child_watch_add(pid, &HandlerRuns::onExit, run.get());
-  run->timer = g_timeout_add(milliseconds(opener.timeLimit()), &HandlerRuns::onTimeLimit, run.get());
+  run->timer =
+      g_timeout_add(milliseconds(opener.timeLimit()), &HandlerRuns::onTimeLimit, run.get());
   runs_[pid] = std::move(run);
 }
 
@@ -67,7 +68,8 @@ gboolean HandlerRuns::onTimeLimit(gpointer data) {
   }
   run->timedOut = true;
   ::kill(run->pid, SIGTERM);
-  run->timer = g_timeout_add(milliseconds(fnd::URLOpener::stopGrace), &HandlerRuns::onTimeLimit, run);
+  run->timer =
+      g_timeout_add(milliseconds(fnd::URLOpener::stopGrace), &HandlerRuns::onTimeLimit, run);
   return G_SOURCE_REMOVE;
 }
 

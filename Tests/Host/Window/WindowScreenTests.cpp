@@ -287,11 +287,11 @@ TEST_F(WindowScreenTest, AHandlerRunsInTheUsersEnvironmentAndStopsWithTheWindow)
   ASSERT_TRUE(shown) << window->errors();
   ASSERT_EQ(shown->frames.count("open"), 1u) << shown->text;
   const std::vector<double>& f = shown->frames.at("open");
-  ASSERT_EQ(runTool({"xdotool", "mousemove", "--window", windowId(), std::to_string(int(f[0] + f[2] / 2)),
-                     std::to_string(int(f[1] + f[3] / 2)), "click", "1"},
-                    onScreen())
-                .status,
-            0);
+  const ToolRun click = runTool({"xdotool", "mousemove", "--window", windowId(),
+                                 std::to_string(int(f[0] + f[2] / 2)),
+                                 std::to_string(int(f[1] + f[3] / 2)), "click", "1"},
+                                onScreen());
+  ASSERT_EQ(click.status, 0) << click.err;
   const auto until = std::chrono::steady_clock::now() + 20s;
   while (!fs::exists(environment) && std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(20ms);
@@ -327,7 +327,8 @@ TEST_F(WindowScreenTest, StopsWhenTheReaderOfItsEventsGoesAway) {
                          home(), "--json", "window", "--placeholder"},
                         options);
   EXPECT_EQ(r.status, 1) << r.err;
-  EXPECT_NE(r.err.find("pellora-widgets: cannot write the events to standard output\n"), std::string::npos)
+  EXPECT_NE(r.err.find("pellora-widgets: cannot write the events to standard output\n"),
+            std::string::npos)
       << r.err;
 }
 
