@@ -49,6 +49,13 @@ void Schedule::rendered(std::size_t entry, fnd::Date at) {
 
 void Schedule::renderFailed() { retryHeld_ = true; }
 
+bool Schedule::clockSetBack(fnd::Date now) const {
+  if (!shown_) return false;
+  const fnd::Date date = entries_[*shown_].date;
+  // An entry shown before its date (a timeline's first, none having come) says nothing.
+  return shownAt_ >= date && now < date - fnd::Seconds{clockSetBackMargin};
+}
+
 std::optional<Action> Schedule::nextRender() const {
   if (retryHeld_ || nextEntry_ >= entries_.size()) return std::nullopt;
   return Action{ActionKind::render, entries_[nextEntry_].date, nextEntry_, {}};

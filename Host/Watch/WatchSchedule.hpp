@@ -46,6 +46,10 @@ class Schedule {
   // moment, so the clock must have passed it when the view is built.
   static constexpr double changeMargin = 0.001;
 
+  // How far the clock may stand before the date of the entry on show before it counts as set
+  // back, rather than read a moment early.
+  static constexpr double clockSetBackMargin = 5;
+
   explicit Schedule(std::optional<fnd::Date> stopAt = std::nullopt) : stopAt_(stopAt) {}
 
   // Ask the provider before anything else (at start, on a file event); `why` goes into the
@@ -67,6 +71,11 @@ class Schedule {
   std::optional<Action> next(fnd::Date now) const;
 
   const std::vector<ScheduledEntry>& entries() const { return entries_; }
+  // Whether the clock was set back behind the entry on show: that entry had come when it was
+  // shown, and `now` lies more than clockSetBackMargin before its date. The entries to come and
+  // the policy's reload moment then wait for dates the clock may take long to reach again; the
+  // caller asks for the timeline afresh.
+  bool clockSetBack(fnd::Date now) const;
   // When the reload policy asks again (a request aside); nothing for a policy of never.
   std::optional<fnd::Date> reloadAt() const { return reloadAt_; }
 

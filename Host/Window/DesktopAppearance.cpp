@@ -15,6 +15,11 @@ const char* const settingsInterface = "org.freedesktop.portal.Settings";
 const char* const appearanceNamespace = "org.freedesktop.appearance";
 const char* const colorSchemeKey = "color-scheme";
 
+// The portal is started by the bus when it is not running yet, which may take a few seconds
+// on a session's first call. The call does not block: the first frame follows GTK's preference
+// and is drawn again when the answer comes.
+constexpr int portalTimeoutMilliseconds = 15000;
+
 // Only a bus that is there: without one, GIO would try to start a bus of its own.
 bool sessionBusPresent() {
   if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) {
@@ -90,7 +95,7 @@ void DesktopAppearance::onBus(GObject*, GAsyncResult* result, gpointer self) {
 void DesktopAppearance::read(const char* method) {
   g_dbus_connection_call(bus_, portalName, portalPath, settingsInterface, method,
                          g_variant_new("(ss)", appearanceNamespace, colorSchemeKey),
-                         G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, 2000,
+                         G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, portalTimeoutMilliseconds,
                          cancellable_, &DesktopAppearance::onRead, this);
 }
 

@@ -28,11 +28,13 @@ const char* const snapshotFileName = "snapshot.json";
 
 }  // namespace
 
-TimelineFollower::TimelineFollower(bool placeholder, Show show, Reloaded reloaded, Warn warn)
+TimelineFollower::TimelineFollower(bool placeholder, Show show, Reloaded reloaded, Warn warn,
+                                   Failed failed)
     : placeholder_(placeholder),
       show_(std::move(show)),
       reloaded_(std::move(reloaded)),
-      warn_(std::move(warn)) {}
+      warn_(std::move(warn)),
+      failed_(std::move(failed)) {}
 
 TimelineFollower::~TimelineFollower() {
   if (timer_ != 0) g_source_remove(timer_);
@@ -58,27 +60,44 @@ const wk::AnyEntry* TimelineFollower::shown() const {
 gboolean TimelineFollower::onTimeout(gpointer self) {
   auto* follower = static_cast<TimelineFollower*>(self);
   follower->timer_ = 0;
-  follower->step();
+  follower->stepOrStop();
   return G_SOURCE_REMOVE;
 }
 
 gboolean TimelineFollower::onFolder(gint, GIOCondition, gpointer self) {
   auto* follower = static_cast<TimelineFollower*>(self);
+  std::optional<std::string> changes;
   try {
-    if (const std::optional<std::string> changes = follower->folder_->readChanges()) {
-      follower->schedule_.requestReload(*changes);
-      follower->step();
-    }
+    changes = follower->folder_->readChanges();
   } catch (const std::system_error& e) {
     follower->warn_(std::string(e.what()) + "; the snapshot is read again only as the timeline says");
     follower->folderSource_ = 0;
     follower->folder_.reset();
     return G_SOURCE_REMOVE;
   }
-  return G_SOURCE_CONTINUE;
+  if (changes) {
+    follower->schedule_.requestReload(*changes);
+    follower->stepOrStop();
+  }
+  return follower->folder_ ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+}
+
+void TimelineFollower::stepOrStop() {
+  try {
+    step();
+  } catch (const std::exception& e) {
+    // Without its timer armed again it could only go on showing an old entry as current.
+    if (timer_ != 0) g_source_remove(timer_);
+    timer_ = 0;
+    stopWatchingFolder();
+    failed_(e.what());
+  }
 }
 
 void TimelineFollower::step() {
+  // Waiting for the dates of a timeline made before the clock went back would freeze the
+  // widget until they came again.
+  if (schedule_.clockSetBack(fnd::Clock::now())) schedule_.requestReload("clock set back");
   std::optional<std::size_t> show;
   for (int turn = 0; turn < actionsPerTurn; ++turn) {
     const fnd::Date now = fnd::Clock::now();

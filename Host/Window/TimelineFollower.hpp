@@ -28,9 +28,11 @@ class TimelineFollower {
   using Reloaded = std::function<void()>;
   // A problem that does not stop the window, in one line.
   using Warn = std::function<void(const std::string& message)>;
+  // An error it cannot go on from (the provider failed, say), in one line; it has stopped.
+  using Failed = std::function<void(const std::string& message)>;
 
   // With `placeholder`, the provider's placeholder entry stands in for every timeline.
-  TimelineFollower(bool placeholder, Show show, Reloaded reloaded, Warn warn);
+  TimelineFollower(bool placeholder, Show show, Reloaded reloaded, Warn warn, Failed failed);
   ~TimelineFollower();
   TimelineFollower(const TimelineFollower&) = delete;
   TimelineFollower& operator=(const TimelineFollower&) = delete;
@@ -48,6 +50,8 @@ class TimelineFollower {
 
   // Does what is due, shows the latest entry that came due, and waits for the next moment.
   void step();
+  // step() from the main loop, where nothing may be thrown: a failure stops the following.
+  void stepOrStop();
   void reload(const std::string& why);
   void armTimer();
   void stopWatchingFolder();
@@ -56,6 +60,7 @@ class TimelineFollower {
   Show show_;
   Reloaded reloaded_;
   Warn warn_;
+  Failed failed_;
   wk::WidgetFamily family_ = wk::WidgetFamily::systemSmall;
   watch::Schedule schedule_;
   std::vector<wk::AnyEntry> entries_;

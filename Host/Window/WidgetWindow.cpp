@@ -2,9 +2,8 @@
 #include "Host/Window/WidgetWindow.hpp"
 
 #include <gtk-layer-shell/gtk-layer-shell.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <iostream>
@@ -49,7 +48,10 @@ void guarded(Body&& body) {
 }  // namespace
 
 WidgetWindow::WidgetWindow(WindowSettings settings, WindowEvents& events)
-    : settings_(std::move(settings)), events_(events) {
+    : settings_(std::move(settings)),
+      events_(events),
+      saved_(settings_.loaded),
+      handlers_(settings_.userEnvironment, [](const std::string& m) { report(m); }) {
   if (!settings_.scheme) {
     appearance_ = std::make_unique<DesktopAppearance>([this] {
       guarded([this] {
@@ -58,10 +60,18 @@ WidgetWindow::WidgetWindow(WindowSettings settings, WindowEvents& events)
       });
     });
   }
+  // A picture that cannot be built leaves the one before on screen, and the following goes on.
   follower_ = std::make_unique<TimelineFollower>(
       settings_.placeholder,
-      [this](const wk::AnyEntry&, fnd::Date) { rebuildWidget(); },
-      [this] { rebuildControls(); }, [this](const std::string& m) { warn(m); });
+      [this](const wk::AnyEntry&, fnd::Date) { guarded([this] { rebuildWidget(); }); },
+      [this] { guarded([this] { rebuildControls(); }); },
+      [this](const std::string& m) { warn(m); },
+      [this](const std::string& m) {
+        warn(m);
+        failed_ = true;
+        close("error");
+      });
+  events_.onFailure([this] { close("standard output closed"); });
   buildWindow();
   buildMenu();
 }
@@ -98,12 +108,6 @@ void WidgetWindow::buildWindow() {
     gtk_layer_set_anchor(w, GTK_LAYER_SHELL_EDGE_LEFT, TRUE);
     gtk_layer_set_anchor(w, GTK_LAYER_SHELL_EDGE_TOP, TRUE);
     gtk_layer_set_keyboard_mode(w, GTK_LAYER_SHELL_KEYBOARD_MODE_NONE);
-    if (settings_.remembered.x && settings_.remembered.y) {
-      left_ = *settings_.remembered.x;
-      top_ = *settings_.remembered.y;
-    }
-    gtk_layer_set_margin(w, GTK_LAYER_SHELL_EDGE_LEFT, left_);
-    gtk_layer_set_margin(w, GTK_LAYER_SHELL_EDGE_TOP, top_);
   } else {
     // A desktop widget's manners, through the window manager's hints.
     gtk_window_set_skip_taskbar_hint(w, TRUE);
@@ -112,9 +116,6 @@ void WidgetWindow::buildWindow() {
     gtk_window_set_keep_above(w, settings_.above);
     gtk_window_set_keep_below(w, !settings_.above);
     gtk_window_set_accept_focus(w, FALSE);
-    if (settings_.remembered.x && settings_.remembered.y) {
-      gtk_window_move(w, *settings_.remembered.x, *settings_.remembered.y);
-    }
   }
 
   area_ = gtk_drawing_area_new();
@@ -129,6 +130,43 @@ void WidgetWindow::buildWindow() {
   g_signal_connect(window_, "delete-event", G_CALLBACK(&WidgetWindow::onDelete), this);
   g_signal_connect(window_, "notify::scale-factor", G_CALLBACK(&WidgetWindow::onScaleFactor), this);
   relayout();
+  placeRemembered();
+}
+
+std::vector<ScreenArea> WidgetWindow::workAreas(GdkMonitor* only) const {
+  std::vector<ScreenArea> areas;
+  GdkDisplay* display = gtk_widget_get_display(window_);
+  for (int i = 0, n = gdk_display_get_n_monitors(display); i < n; ++i) {
+    GdkMonitor* monitor = gdk_display_get_monitor(display, i);
+    if (only != nullptr && monitor != only) continue;
+    GdkRectangle r{};
+    gdk_monitor_get_workarea(monitor, &r);
+    // A layer surface's margins count from its output's corner, not the desktop's.
+    if (layerShell_) r.x = r.y = 0;
+    areas.push_back({r.x, r.y, r.width, r.height});
+  }
+  return areas;
+}
+
+ScreenPosition WidgetWindow::onScreen(int x, int y, GdkMonitor* only) const {
+  int width = 0, height = 0;
+  gtk_widget_get_size_request(area_, &width, &height);
+  ScreenPosition p = placeOnScreen({x, y, width, height}, workAreas(only));
+  if (layerShell_) p = {std::max(0, p.x), std::max(0, p.y)};  // a margin below 0 is refused
+  return p;
+}
+
+void WidgetWindow::placeRemembered() {
+  if (!settings_.remembered.x || !settings_.remembered.y) return;
+  const ScreenPosition p = onScreen(*settings_.remembered.x, *settings_.remembered.y);
+  if (layerShell_) {
+    left_ = p.x;
+    top_ = p.y;
+    gtk_layer_set_margin(GTK_WINDOW(window_), GTK_LAYER_SHELL_EDGE_LEFT, left_);
+    gtk_layer_set_margin(GTK_WINDOW(window_), GTK_LAYER_SHELL_EDGE_TOP, top_);
+  } else {
+    gtk_window_move(GTK_WINDOW(window_), p.x, p.y);
+  }
 }
 
 void WidgetWindow::buildMenu() {
@@ -205,11 +243,10 @@ void WidgetWindow::close(const std::string& why) {
   if (closed_) return;
   closed_ = true;
   events_.stop(why);
-  if (saveTimer_ != 0) {
-    g_source_remove(saveTimer_);
-    saveTimer_ = 0;
-    saveState();
-  }
+  if (saveTimer_ != 0) g_source_remove(saveTimer_);
+  saveTimer_ = 0;
+  // A position not yet written, or a family chosen with --family and never changed since.
+  if (settings_.remembered != saved_) saveState();
   gtk_main_quit();
 }
 
@@ -356,40 +393,14 @@ void WidgetWindow::open(const fnd::URL& url) {
   const fnd::URLOpener opener = settings_.openWith.empty()
                                     ? fnd::URLOpener::systemDefault()
                                     : fnd::URLOpener::handler(settings_.openWith);
-  const std::vector<std::string> args = opener.argumentsFor(url);
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  // Started without waiting, so the window stays live while the handler runs; its end is
-  // reported like `press` reports it.
-  GPid pid = 0;
-  GError* error = nullptr;
-  std::cout.flush();
-  // What the handler prints goes to standard error: standard output carries the events.
-  if (!g_spawn_async_with_fds(nullptr, argv.data(), nullptr,
-                              GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr,
-                              nullptr, &pid, -1, STDERR_FILENO, STDERR_FILENO, &error)) {
-    warn("cannot start \"" + args[0] + "\": " + error->message);
-    g_error_free(error);
-    return;
+  try {
+    handlers_.open(opener, url);
+  } catch (const fnd::URLOpenError& e) {
+    warn(e.what());
   }
-  auto* what = new std::string("\"" + args[0] + "\"\n" + url.absoluteString());
-  g_child_watch_add(pid, &WidgetWindow::onChildExit, what);
 }
 
-void WidgetWindow::onChildExit(GPid pid, gint status, gpointer data) {
-  std::unique_ptr<std::string> what(static_cast<std::string*>(data));
-  g_spawn_close_pid(pid);
-  const std::size_t cut = what->find('\n');
-  const std::string program = what->substr(0, cut), url = what->substr(cut + 1);
-  if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
-    report(program + " failed to open " + url + " (exit status " +
-           std::to_string(WEXITSTATUS(status)) + ")");
-  } else if (WIFSIGNALED(status)) {
-    report(program + " was killed by signal " + std::to_string(WTERMSIG(status)) +
-           " while opening " + url);
-  }
-}
+void WidgetWindow::passOn(int signal) { handlers_.passOn(signal); }
 
 void WidgetWindow::setFamily(wk::WidgetFamily family) {
   if (family == settings_.family) return;
@@ -434,6 +445,7 @@ void WidgetWindow::rememberPosition(int x, int y) {
 void WidgetWindow::saveState() {
   try {
     saveWindowState(settings_.remembered, settings_.stateFile);
+    saved_ = settings_.remembered;
   } catch (const std::exception& e) {
     warn("cannot remember the window's place in " + settings_.stateFile.string() + ": " + e.what());
   }
@@ -493,8 +505,14 @@ gboolean WidgetWindow::onMotion(GtkWidget*, GdkEventMotion* event, gpointer self
   if (!window->dragStart_) return FALSE;
   // The pointer on the screen is the surface's margin plus its place on the surface.
   const double x = event->x + window->left_, y = event->y + window->top_;
-  window->left_ = std::max(0, window->dragLeft_ + int(std::lround(x - window->dragStart_->x)));
-  window->top_ = std::max(0, window->dragTop_ + int(std::lround(y - window->dragStart_->y)));
+  // Not past the edges of the surface's monitor: out there it could not be dragged back.
+  GdkMonitor* monitor = gdk_display_get_monitor_at_window(gtk_widget_get_display(window->window_),
+                                                          gtk_widget_get_window(window->window_));
+  const ScreenPosition p =
+      window->onScreen(window->dragLeft_ + int(std::lround(x - window->dragStart_->x)),
+                       window->dragTop_ + int(std::lround(y - window->dragStart_->y)), monitor);
+  window->left_ = p.x;
+  window->top_ = p.y;
   gtk_layer_set_margin(GTK_WINDOW(window->window_), GTK_LAYER_SHELL_EDGE_LEFT, window->left_);
   gtk_layer_set_margin(GTK_WINDOW(window->window_), GTK_LAYER_SHELL_EDGE_TOP, window->top_);
   window->rememberPosition(window->left_, window->top_);

@@ -18,9 +18,11 @@
 #include <vector>
 
 #include "Host/Window/DesktopAppearance.hpp"
+#include "Host/Window/HandlerRuns.hpp"
 #include "Host/Window/TimelineFollower.hpp"
 #include "Host/Window/WindowEvents.hpp"
 #include "Host/Window/WindowLayout.hpp"
+#include "Host/Window/WindowPlacement.hpp"
 #include "Host/Window/WindowState.hpp"
 #include "Platform/Foundation/URL.hpp"
 #include "Platform/Render/DisplayList.hpp"
@@ -38,8 +40,10 @@ struct WindowSettings {
   std::optional<ui::ColorScheme> scheme;  // absent: the desktop's
   std::optional<double> scale;            // screen pixels per point; absent: the monitor's
   std::vector<std::string> openWith;      // empty: the desktop's default opener
+  UserEnvironment userEnvironment;        // for the URL handlers
   std::filesystem::path stateFile;
-  WindowState remembered;
+  WindowState loaded;      // as the file held it at the start
+  WindowState remembered;  // what is to be remembered
 };
 
 class WidgetWindow {
@@ -51,8 +55,13 @@ class WidgetWindow {
 
   // Shows the window and starts following the timeline.
   void show();
-  // Writes the stop event and any position not yet saved, and leaves the main loop.
+  // Writes the stop event and what is to be remembered, if the file does not hold it yet, and
+  // leaves the main loop.
   void close(const std::string& why);
+  // It stopped for an error (which it has reported).
+  bool failed() const { return failed_; }
+  // Sends a stop signal that reached the window on to the URL handlers still running.
+  void passOn(int signal);
 
  private:
   // GTK's callbacks; each catches what the code below it throws.
@@ -64,10 +73,15 @@ class WidgetWindow {
   static gboolean onDelete(GtkWidget*, GdkEvent*, gpointer self);
   static void onScaleFactor(GObject*, GParamSpec*, gpointer self);
   static gboolean onSaveTimeout(gpointer self);
-  static void onChildExit(GPid pid, gint status, gpointer data);
 
   void buildWindow();
   void buildMenu();
+  // The remembered position, where it can be seen: on some monitor's work area.
+  void placeRemembered();
+  // The monitors' work areas (only `only`'s, when given); a layer surface's at the origin.
+  std::vector<ScreenArea> workAreas(GdkMonitor* only = nullptr) const;
+  // The window's position (a layer surface's margins) kept on those work areas.
+  ScreenPosition onScreen(int x, int y, GdkMonitor* only = nullptr) const;
   void syncMenu();
   // The window's size and layout for the family, the controls and the scale.
   void relayout();
@@ -94,6 +108,8 @@ class WidgetWindow {
 
   WindowSettings settings_;
   WindowEvents& events_;
+  WindowState saved_;  // what the state file holds
+  HandlerRuns handlers_;
   GtkWidget* window_ = nullptr;
   GtkWidget* area_ = nullptr;
   GtkWidget* menu_ = nullptr;
@@ -127,6 +143,7 @@ class WidgetWindow {
   std::optional<ui::Point> placedAt_;  // where it was put at the start
   guint saveTimer_ = 0;
   bool closed_ = false;
+  bool failed_ = false;
 
   std::unique_ptr<DesktopAppearance> appearance_;
   std::unique_ptr<TimelineFollower> follower_;

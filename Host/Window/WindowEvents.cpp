@@ -52,6 +52,7 @@ void WindowEvents::stop(const std::string& why) {
 void WindowEvents::write(const std::string& line) {
   out_ << line << '\n';
   out_.flush();
+  if (!out_ && failed_) failed_();
 }
 
 }  // namespace host::window

@@ -8,6 +8,7 @@
 //   {"event":"stop","why":"SIGTERM"}
 // Without --json nothing is written.
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -26,11 +27,14 @@ class WindowEvents {
   void drawn(fnd::Date date, std::int64_t percent, bool stale);
   void pressed(std::string_view control, const std::string& url);
   void stop(const std::string& why);
+  // Called when a line cannot be written (the reader went away, say).
+  void onFailure(std::function<void()> failed) { failed_ = std::move(failed); }
 
  private:
   void write(const std::string& line);
   std::ostream& out_;
   bool enabled_;
+  std::function<void()> failed_;
 };
 
 }  // namespace host::window

@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,16 +64,27 @@ struct StopSignal {
 
 gboolean onStopSignal(gpointer data) {
   const auto* stop = static_cast<StopSignal*>(data);
+  stop->window->passOn(stop->number);
   stop->window->close(host::watch::signalName(stop->number));
   return G_SOURCE_CONTINUE;
 }
 
+// The reader of the events went away (`--json window | head -1`): the window stops now rather
+// than at its next event.
+gboolean onOutputGone(gint, GIOCondition, gpointer window) {
+  static_cast<host::window::WidgetWindow*>(window)->close("standard output closed");
+  return G_SOURCE_REMOVE;
+}
+
 // The options as the window takes them; the clock runs from --now at real speed.
 host::window::WindowSettings settingsFor(const host::GlobalOptions& global,
-                                         const host::WindowOptions& options) {
+                                         const host::WindowOptions& options,
+                                         host::window::UserEnvironment user) {
   host::window::WindowSettings s;
+  s.userEnvironment = std::move(user);
   s.stateFile = host::window::windowStateFile(pellora::homeDirectory());
-  s.remembered = host::window::loadWindowState(s.stateFile);
+  s.loaded = host::window::loadWindowState(s.stateFile);
+  s.remembered = s.loaded;
   const std::string family = options.family.value_or(s.remembered.family.value_or("small"));
   s.family = *host::familyNamed(family);
   if (options.family) s.remembered.family = *options.family;
@@ -87,8 +100,9 @@ host::window::WindowSettings settingsFor(const host::GlobalOptions& global,
   return s;
 }
 
-int run(const host::GlobalOptions& global, const host::WindowOptions& options) {
-  host::window::WindowSettings settings = settingsFor(global, options);
+int run(const host::GlobalOptions& global, const host::WindowOptions& options,
+        host::window::UserEnvironment user) {
+  host::window::WindowSettings settings = settingsFor(global, options, std::move(user));
   fnd::Clock::useSystem();
   if (global.now) fnd::Clock::setSimulated(*global.now, 1);
 
@@ -100,6 +114,9 @@ int run(const host::GlobalOptions& global, const host::WindowOptions& options) {
     struct sigaction previous {};
     ignored[i] = sigaction(stopSignals[i], nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN;
   }
+  // As `watch` does: a reader that went away is a write error, which stops the window with its
+  // stop event, rather than death by SIGPIPE. The URL handlers get the default back.
+  std::signal(SIGPIPE, SIG_IGN);
 
   g_set_prgname(programName);
   // How GDK is to draw, unless the user says otherwise; for this program's start only, so
@@ -129,15 +146,29 @@ int run(const host::GlobalOptions& global, const host::WindowOptions& options) {
     stops[i] = {stopSignals[i], &window};
     if (!ignored[i]) g_unix_signal_add(stopSignals[i], &onStopSignal, &stops[i]);
   }
+  if (global.json) {
+    g_unix_fd_add(STDOUT_FILENO, GIOCondition(G_IO_ERR | G_IO_HUP), &onOutputGone, &window);
+  }
   window.show();
   gtk_main();
   std::cout.flush();
-  return std::cout ? 0 : exitFailure;
+  if (!std::cout) {
+    printError("cannot write the events to standard output");
+    return exitFailure;
+  }
+  return window.failed() ? exitFailure : 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // What the user had of the variables set below for this program alone, for the URL
+  // handlers it starts.
+  host::window::UserEnvironment user;
+  for (const char* name : {"NO_AT_BRIDGE", "GDK_RENDERING", "GDK_GL"}) {
+    const char* value = std::getenv(name);
+    user[name] = value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+  }
   // Without a session bus the accessibility bridge only warns that it found none.
   if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) setenv("NO_AT_BRIDGE", "1", 0);
 
@@ -159,7 +190,7 @@ int main(int argc, char** argv) {
   }
   try {
     host::apply(global);
-    return run(global, options);
+    return run(global, options, std::move(user));
   } catch (const host::UsageError& e) {
     printError(e.what());
     return exitUsage;

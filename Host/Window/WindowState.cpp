@@ -3,6 +3,7 @@
 
 #include <simdjson.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -20,21 +21,27 @@ namespace {
 // A file larger than this is not ours.
 constexpr std::uintmax_t largestStateFile = 64 * 1024;
 
+// A whole number of desktop units, within half of int's range either way: room for the
+// window's size to be added without overflow. Anything else is no position.
 std::optional<int> coordinate(simdjson::dom::element value) {
-  std::int64_t whole = 0;
+  constexpr std::int64_t lowest = std::numeric_limits<int>::min() / 2;
+  constexpr std::int64_t highest = std::numeric_limits<int>::max() / 2;
   switch (value.type()) {
-    case simdjson::dom::element_type::INT64: whole = value.get_int64().value(); break;
+    case simdjson::dom::element_type::INT64: {
+      const std::int64_t whole = value.get_int64().value();
+      if (whole < lowest || whole > highest) return std::nullopt;
+      return static_cast<int>(whole);
+    }
     case simdjson::dom::element_type::DOUBLE: {
+      // Checked before converting: a double outside int64's range does not convert.
       const double d = value.get_double().value();
-      if (d != static_cast<double>(static_cast<std::int64_t>(d))) return std::nullopt;
-      whole = static_cast<std::int64_t>(d);
-      break;
+      if (!std::isfinite(d) || d < double(lowest) || d > double(highest) || d != std::trunc(d)) {
+        return std::nullopt;
+      }
+      return static_cast<int>(d);
     }
     default: return std::nullopt;
   }
-  if (whole < std::numeric_limits<int>::min() / 2 || whole > std::numeric_limits<int>::max() / 2)
-    return std::nullopt;
-  return static_cast<int>(whole);
 }
 
 }  // namespace

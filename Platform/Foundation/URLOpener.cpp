@@ -108,10 +108,9 @@ struct Ending {
   int passedOnSignal = 0;     // a signal that reached us and was passed on, or 0
 };
 
-// Runs argv[0] with the arguments, its standard output sent to our standard error, and waits
-// for it, at most `limit`: a handler that takes longer is asked to stop (SIGTERM), and after a
-// grace of two seconds made to (SIGKILL).
-Ending runAndWait(const std::vector<std::string>& args, std::chrono::duration<double> limit) {
+// Starts args[0] with the arguments and the environment `envp`, its standard output sent to
+// our standard error.
+pid_t spawn(const std::vector<std::string>& args, char* const* envp) {
   std::vector<char*> argv;
   argv.reserve(args.size() + 1);
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -121,21 +120,37 @@ Ending runAndWait(const std::vector<std::string>& args, std::chrono::duration<do
   std::cout.flush();
   std::fflush(nullptr);
 
-  const SignalNotes notes;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   // Our standard output carries only what we print (a JSON object, say); the handler's talk
   // goes to standard error.
   posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
+  // SIGPIPE as a program expects it, even when we ignore it to see write errors ourselves.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  const int rc = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), envp);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
     throw URLOpenError("cannot start " + quoted(args[0]) + ": " + std::strerror(rc));
   }
+  return pid;
+}
+
+// Runs args[0] with the arguments and waits for it, at most `limit`: a handler that takes
+// longer is asked to stop (SIGTERM), and after a grace made to (SIGKILL).
+Ending runAndWait(const std::vector<std::string>& args, std::chrono::duration<double> limit) {
+  const SignalNotes notes;
+  const pid_t pid = spawn(args, environ);
 
   using Clock = std::chrono::steady_clock;
-  constexpr std::chrono::seconds grace{2};
+  constexpr std::chrono::seconds grace = URLOpener::stopGrace;
   Clock::time_point deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(limit);
   Ending ending;
   bool killed = false;
@@ -211,28 +226,40 @@ void URLOpener::open(const URL& url) const {
     out_->flush();
     return;
   }
-  const std::vector<std::string> args = argumentsFor(url);
-  const Ending ending = runAndWait(args, limit_);
+  const Ending ending = runAndWait(argumentsFor(url), limit_);
   if (ending.passedOnSignal != 0) endBy(ending.passedOnSignal);
-  if (ending.timedOut) {
-    throw URLOpenError(quoted(args[0]) + " did not finish opening " + url.absoluteString() +
-                       " within " + secondsText(limit_) + "; it was stopped");
+  if (std::string why = failure(url, ending.status, ending.timedOut); !why.empty()) {
+    throw URLOpenError(why);
   }
-  const int status = ending.status;
+}
+
+pid_t URLOpener::start(const URL& url,
+                       const std::optional<std::vector<std::string>>& environment) const {
+  if (out_ != nullptr) throw std::logic_error("a printer starts no handler");
+  if (!environment) return spawn(argumentsFor(url), environ);
+  std::vector<char*> envp;
+  for (const std::string& e : *environment) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  return spawn(argumentsFor(url), envp.data());
+}
+
+std::string URLOpener::failure(const URL& url, int status, bool timedOut) const {
+  const std::string program = quoted(words_.empty() ? std::string() : words_.front());
+  if (timedOut) {
+    return program + " did not finish opening " + url.absoluteString() + " within " +
+           secondsText(limit_) + "; it was stopped";
+  }
   if (WIFEXITED(status)) {
     const int code = WEXITSTATUS(status);
-    if (code != 0) {
-      throw URLOpenError(quoted(args[0]) + " failed to open " + url.absoluteString() +
-                         " (exit status " + std::to_string(code) + ")");
-    }
-    return;
+    if (code == 0) return {};
+    return program + " failed to open " + url.absoluteString() + " (exit status " +
+           std::to_string(code) + ")";
   }
   if (WIFSIGNALED(status)) {
-    throw URLOpenError(quoted(args[0]) + " was killed by signal " +
-                       std::to_string(WTERMSIG(status)) + " while opening " +
-                       url.absoluteString());
+    return program + " was killed by signal " + std::to_string(WTERMSIG(status)) +
+           " while opening " + url.absoluteString();
   }
-  throw URLOpenError(quoted(args[0]) + " ended abnormally while opening " + url.absoluteString());
+  return program + " ended abnormally while opening " + url.absoluteString();
 }
 
 }  // namespace fnd

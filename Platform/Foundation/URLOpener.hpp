@@ -6,8 +6,11 @@
 // error, so that ours carries only what the program prints; a handler that hangs is stopped
 // after a time limit; SIGTERM, SIGINT and SIGHUP that reach us while it runs are passed on to
 // it, and then end us as they would have.
+#include <sys/types.h>
+
 #include <chrono>
 #include <iosfwd>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -28,6 +31,8 @@ class URLOpener {
   // How long a handler may take: generous, since a desktop's handler may first start a
   // program, but bounded, so that a hung one does not hold us forever.
   static constexpr std::chrono::seconds defaultTimeLimit{30};
+  // How long a handler that was asked to stop (SIGTERM) has before it is made to (SIGKILL).
+  static constexpr std::chrono::seconds stopGrace{2};
 
   // `xdg-open URL`.
   static URLOpener systemDefault();
@@ -44,6 +49,18 @@ class URLOpener {
 
   // The argument vector that open() runs; empty for a printer.
   std::vector<std::string> argumentsFor(const URL& url) const;
+
+  // For a program that waits in a main loop of its own rather than in open(): starts the
+  // handler for `url` as open() does, with `environment` (NAME=value entries) in place of ours
+  // when given, and returns its process id at once. The caller waits for it, stops it after
+  // timeLimit() as open() would, and gives its end to failure(). Throws URLOpenError when it
+  // cannot start, std::logic_error for a printer.
+  pid_t start(const URL& url,
+              const std::optional<std::vector<std::string>>& environment = std::nullopt) const;
+  // What open() reports of a handler for `url` that ended with the wait status `status`
+  // (stopped for its time limit first, with `timedOut`), in one line; empty when it succeeded.
+  std::string failure(const URL& url, int status, bool timedOut) const;
+  std::chrono::duration<double> timeLimit() const { return limit_; }
 
  private:
   URLOpener() = default;

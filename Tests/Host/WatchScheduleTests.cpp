@@ -171,4 +171,28 @@ TEST(ScheduleRetry, AFailedRenderIsTriedAgainAfterTheNextWakeUp) {
   EXPECT_EQ(describe(*schedule.next(at(300)), 300), "render#1@300");
 }
 
+// The clock set back behind the entry on show: the timeline is to be asked for again, not
+// waited out. An entry shown before its date (none had come) is no sign of it.
+TEST(ScheduleClock, SeesTheClockSetBackBehindTheEntryOnShow) {
+  struct Reading {
+    const char* what;
+    double shownAt, now;
+    bool setBack;
+  };
+  const Reading readings[] = {
+      {"clock running on", 610, 650, false},
+      {"a moment before the entry's date", 610, 598, false},
+      {"set back an hour", 610, 610 - 3600, true},
+      {"set back just past the margin", 600, 600 - Schedule::clockSetBackMargin - 1, true},
+      {"shown before its date", 590, 500, false},
+  };
+  for (const Reading& r : readings) {
+    Schedule schedule;
+    EXPECT_FALSE(schedule.clockSetBack(at(0)));  // nothing on show
+    schedule.replace(entriesEvery300(12), TimelineReloadPolicy::atEnd, at(r.shownAt));
+    schedule.rendered(2, at(r.shownAt));  // the entry of 600
+    EXPECT_EQ(schedule.clockSetBack(at(r.now)), r.setBack) << r.what;
+  }
+}
+
 }  // namespace

@@ -182,7 +182,8 @@ WindowProcess::WindowProcess(const std::vector<std::string>& args, const std::st
   words.insert(words.end(), args.begin(), args.end());
   std::vector<std::string> environment =
       environmentWith({{"DISPLAY", display}, {"XDG_STATE_HOME", (folder / "state").string()}},
-                      {"WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS"});
+                      {"WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "NO_AT_BRIDGE",
+                       "GDK_RENDERING", "GDK_GL"});
   const std::string out = out_.string(), err = err_.string();
   pid_ = fork();
   if (pid_ == 0) {

@@ -55,7 +55,8 @@ std::vector<Event> parseEvents(const std::string& text);
 class WindowProcess {
  public:
   // pellora-widgets with `args`, on `display`, its state below `stateHome`; stdout and stderr
-  // go to files in `folder`. With `ignoreTerm`, it starts with SIGTERM ignored.
+  // go to files in `folder`. No session bus, and none of the variables the window sets for
+  // itself. With `ignoreTerm`, it starts with SIGTERM ignored.
   WindowProcess(const std::vector<std::string>& args, const std::string& display,
                 const std::filesystem::path& folder, bool ignoreTerm = false);
   ~WindowProcess();  // kills the program if it still runs

@@ -269,6 +269,69 @@ TEST_F(WindowScreenTest, AClickOnEachControlOpensItsURL) {
   EXPECT_EQ(presses, std::size(clicks));
 }
 
+// A handler runs in the user's environment, not the window's own, and a stop signal that
+// reaches the window reaches it too.
+TEST_F(WindowScreenTest, AHandlerRunsInTheUsersEnvironmentAndStopsWithTheWindow) {
+  const fs::path handler = scratch() / "handler";
+  const fs::path environment = scratch() / "environment", stopped = scratch() / "stopped";
+  {
+    std::ofstream script(handler);
+    script << "#!/bin/sh\ntrap 'echo TERM > \"" << stopped.string() << "\"; exit 0' TERM\n"
+           << "env > \"" << environment.string() << ".part\"\n"
+           << "mv \"" << environment.string() << ".part\" \"" << environment.string() << "\"\n"
+           << "i=0; while [ $i -lt 300 ]; do sleep 0.1; i=$((i + 1)); done\n";
+  }
+  fs::permissions(handler, fs::perms::owner_all);
+  auto window = start({"--controls", "--scale", "1", "--open-with", handler.string()});
+  const auto shown = window->waitFor([](const Event& e) { return e.event == "shown"; });
+  ASSERT_TRUE(shown) << window->errors();
+  ASSERT_EQ(shown->frames.count("open"), 1u) << shown->text;
+  const std::vector<double>& f = shown->frames.at("open");
+  const ToolRun click = runTool({"xdotool", "mousemove", "--window", windowId(),
+                                 std::to_string(int(f[0] + f[2] / 2)),
+                                 std::to_string(int(f[1] + f[3] / 2)), "click", "1"},
+                                onScreen());
+  ASSERT_EQ(click.status, 0) << click.err;
+  const auto until = std::chrono::steady_clock::now() + 20s;
+  while (!fs::exists(environment) && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(20ms);
+  }
+  std::ifstream in(environment);
+  std::stringstream seen;
+  seen << in.rdbuf();
+  ASSERT_NE(seen.str(), "") << window->errors();
+  // None was set when the window started (the window sets each for itself).
+  for (const char* name : {"NO_AT_BRIDGE=", "GDK_RENDERING=", "GDK_GL="}) {
+    EXPECT_EQ(("\n" + seen.str()).find(std::string("\n") + name), std::string::npos) << name;
+  }
+
+  window->signal(SIGTERM);
+  EXPECT_EQ(window->wait(), 0);
+  const auto stopBy = std::chrono::steady_clock::now() + 20s;
+  while (!fs::exists(stopped) && std::chrono::steady_clock::now() < stopBy) {
+    std::this_thread::sleep_for(20ms);
+  }
+  EXPECT_TRUE(fs::exists(stopped)) << "the handler did not get the window's SIGTERM";
+}
+
+// A reader of the events that went away (`--json window | head -1`) stops the window with an
+// error line; it is not killed by SIGPIPE (timeout's status would then be 141, or 137 for a
+// window that never stopped).
+TEST_F(WindowScreenTest, StopsWhenTheReaderOfItsEventsGoesAway) {
+  hosttest::RunOptions options;
+  options.outputClosedPipe = true;
+  options.environment = {"DISPLAY=" + screen_.display(), "GDK_BACKEND=x11",
+                         "XDG_STATE_HOME=" + (scratch() / "state").string()};
+  const hosttest::Outcome r =
+      hosttest::runArgv({"/usr/bin/timeout", "-s", "KILL", "60", PELLORA_WIDGETS_PROGRAM, "--home",
+                         home(), "--json", "window", "--placeholder"},
+                        options);
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("pellora-widgets: cannot write the events to standard output\n"),
+            std::string::npos)
+      << r.err;
+}
+
 class WindowStops : public WindowScreenTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(WindowStops, OnTheSignalWithExitZeroAndAStopEvent) {
@@ -345,6 +408,32 @@ TEST_F(WindowScreenTest, RemembersWhereItWasMovedAndItsFamily) {
   } while (geometry.out.find("Position: 123,77") == std::string::npos &&
            std::chrono::steady_clock::now() < placed);
   EXPECT_NE(geometry.out.find("Position: 123,77"), std::string::npos) << geometry.out;
+}
+
+// The family chosen with --family is remembered though the window never moved.
+TEST_F(WindowScreenTest, RemembersTheFamilyItWasStartedWith) {
+  auto window = start({"--placeholder", "--family", "large"});
+  ASSERT_TRUE(window->waitFor([](const Event& e) { return e.event == "drawn"; })) << window->errors();
+  window->signal(SIGTERM);
+  EXPECT_EQ(window->wait(), 0);
+  std::ifstream in(scratch() / "state/pellora/window.json");
+  std::stringstream s;
+  s << in.rdbuf();
+  EXPECT_EQ(s.str(), "{\"family\":\"large\"}\n");
+}
+
+// A remembered place off every monitor (one unplugged since) is pulled onto the screen.
+TEST_F(WindowScreenTest, PutsARememberedPlaceOffTheScreenBackOnIt) {
+  const fs::path state = scratch() / "state/pellora/window.json";
+  fs::create_directories(state.parent_path());
+  std::ofstream(state) << R"({"x":5000,"y":5000})";
+  auto window = start({"--placeholder", "--scale", "1"});
+  const std::string id = windowId();
+  ASSERT_FALSE(id.empty()) << window->errors();
+  ASSERT_TRUE(window->waitFor([](const Event& e) { return e.event == "shown"; })) << window->errors();
+  // The nearest place on the 1600 × 1200 screen for the 170 × 170 tile.
+  const ToolRun geometry = runTool({"xdotool", "getwindowgeometry", id}, onScreen());
+  EXPECT_NE(geometry.out.find("Position: 1430,1030"), std::string::npos) << geometry.out;
 }
 
 }  // namespace

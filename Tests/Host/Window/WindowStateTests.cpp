@@ -43,6 +43,12 @@ TEST_F(WindowStateFile, ReadsWhatIsValidAndNothingElse) {
       {R"({"x":40.5,"y":60})", {}},                         // not a whole number
       {R"({"x":"40","y":60,"family":"huge"})", {}},         // wrong types, unknown family
       {R"({"x":1e300,"y":0})", {}},                         // off any screen
+      {R"({"x":0,"y":-1e300})", {}},
+      {R"({"x":1e9,"y":-1073741824.0})", {1000000000, -1073741824, std::nullopt}},  // the bounds
+      {R"({"x":1073741824,"y":0})", {}},                    // past half of int's range
+      {R"({"x":0,"y":-1073741825.0})", {}},
+      {R"({"x":9223372036854775807,"y":0})", {}},
+      {R"({"x":18446744073709551615,"y":0})", {}},         // beyond int64
       {"not json", {}},
       {"[1,2]", {}},
       {"", {}},
