@@ -98,6 +98,9 @@ class Loop {
       // One action per turn, so that signals and file events are seen between renders even
       // while the loop catches up with a timeline.
       const fnd::Date now = fnd::Clock::now();
+      // Waiting for the dates of a timeline made before the clock went back would leave the
+      // last picture in place until they came again.
+      if (schedule_.clockSetBack(now)) schedule_.requestReload("clock set back");
       const std::optional<Action> action = schedule_.next(now);
       if (!action || action->due > now) continue;
       switch (action->kind) {
