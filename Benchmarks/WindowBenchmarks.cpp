@@ -17,6 +17,7 @@
 #include "PelloraShared/UserDatabase.hpp"
 #include "PelloraShared/WidgetSnapshot.hpp"
 #include "Platform/Render/ContextDrawing.hpp"
+#include "Platform/Render/KeptPicture.hpp"
 #include "Platform/Render/PangoMeasurer.hpp"
 #include "Platform/Render/Tile.hpp"
 #include "Platform/Render/WidgetRenderer.hpp"
@@ -84,6 +85,40 @@ void BM_WindowRedraw(benchmark::State& state) {
   windowFrames(state, family, [&](cairo_t* cr) { render::drawOnContext(cr, list); });
 }
 
+// The window's frames as the window program makes them: its picture kept between frames.
+// A new picture (a new entry, another appearance) is drawn into an image surface and copied
+// onto the frame; any other frame (an expose, a move) only copies the kept one.
+void BM_WindowNewPicture(benchmark::State& state) {
+  const WidgetFamily family = families[state.range(0)];
+  const render::DisplayList list = tileList(family);
+  const ui::Size size = render::tileSize(family);
+  const int width = int(std::lround(size.width * scale)), height = int(std::lround(size.height * scale));
+  render::KeptPicture picture;
+  windowFrames(state, family, [&](cairo_t* cr) {
+    cairo_identity_matrix(cr);  // the frame in pixels, as GTK hands it to the window
+    picture.drop();
+    picture.paint(cr, width, height, 1, false, [&](cairo_t* pictureCr) {
+      cairo_scale(pictureCr, scale, scale);
+      render::drawOnContext(pictureCr, list);
+    });
+  });
+}
+
+void BM_WindowRepaint(benchmark::State& state) {
+  const WidgetFamily family = families[state.range(0)];
+  const render::DisplayList list = tileList(family);
+  const ui::Size size = render::tileSize(family);
+  const int width = int(std::lround(size.width * scale)), height = int(std::lround(size.height * scale));
+  render::KeptPicture picture;
+  windowFrames(state, family, [&](cairo_t* cr) {
+    cairo_identity_matrix(cr);
+    picture.paint(cr, width, height, 1, false, [&](cairo_t* pictureCr) {
+      cairo_scale(pictureCr, scale, scale);
+      render::drawOnContext(pictureCr, list);
+    });
+  });
+}
+
 // The same frames with nothing drawn: what GDK's frame itself costs (a new buffer, cleared,
 // sent to the X server, and the wait for it), the part of a redraw that no drawing can save.
 void BM_WindowEmptyFrame(benchmark::State& state) {
@@ -107,6 +142,8 @@ void BM_ImageSurfaceDraw(benchmark::State& state) {
 }
 
 BENCHMARK(BM_WindowRedraw)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowNewPicture)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowRepaint)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WindowEmptyFrame)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ImageSurfaceDraw)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 

@@ -281,6 +281,7 @@ void WidgetWindow::relayout() {
   gtk_widget_set_size_request(area_, width, height);
   gtk_window_resize(GTK_WINDOW(window_), width, height);
   shownOwed_ = true;
+  picture_.drop();
   gtk_widget_queue_draw(area_);
 }
 
@@ -296,6 +297,7 @@ void WidgetWindow::rebuildWidget() {
   widgetList_ = render::widgetDisplayList(widgetView(*entry), rendering, measurer_);
   const pellora::Entry& e = entryOf(*entry);
   drawnOwed_ = Drawn{e.date, e.percent, watch::dimmedAt(*entry, at)};
+  picture_.drop();
   if (area_ != nullptr) gtk_widget_queue_draw(area_);
 }
 
@@ -317,10 +319,21 @@ void WidgetWindow::rebuildControls() {
     controlsOffered_ = false;
   }
   if (wasOffered != controlsOffered_) relayout();
+  picture_.drop();
   if (area_ != nullptr) gtk_widget_queue_draw(area_);
 }
 
 void WidgetWindow::draw(cairo_t* cr) {
+  // Most frames show the picture of the last one (an expose, a move): it is kept, and drawn
+  // again only when its content changed.
+  const int scale = deviceScale();
+  picture_.paint(cr, gtk_widget_get_allocated_width(area_) * scale,
+                 gtk_widget_get_allocated_height(area_) * scale, scale, alpha_,
+                 [this](cairo_t* pictureCr) { drawPicture(pictureCr); });
+  painted_ = true;
+}
+
+void WidgetWindow::drawPicture(cairo_t* cr) const {
   const ui::ColorScheme shownScheme = scheme();
   if (alpha_) {
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
@@ -347,8 +360,6 @@ void WidgetWindow::draw(cairo_t* cr) {
     render::drawOnContext(cr, list->second);
     cairo_restore(cr);
   }
-
-  painted_ = true;
 }
 
 void WidgetWindow::reportFrame() {

@@ -26,6 +26,7 @@
 #include "Host/Window/WindowState.hpp"
 #include "Platform/Foundation/URL.hpp"
 #include "Platform/Render/DisplayList.hpp"
+#include "Platform/Render/KeptPicture.hpp"
 #include "Platform/Render/PangoMeasurer.hpp"
 #include "Platform/UI/Style.hpp"
 #include "Platform/WidgetKit/WidgetFamily.hpp"
@@ -89,6 +90,8 @@ class WidgetWindow {
   void rebuildWidget();
   void rebuildControls();
   void draw(cairo_t* cr);
+  // The window's whole picture: the tile and the controls' tiles on the backdrop.
+  void drawPicture(cairo_t* cr) const;
   // After a frame is painted: the events it owes, once the display has drawn it.
   void reportFrame();
   void press(std::string_view control);
@@ -122,6 +125,7 @@ class WidgetWindow {
   render::PangoMeasurer measurer_;
   render::DisplayList widgetList_;
   std::map<std::string_view, render::DisplayList> controlLists_;
+  render::KeptPicture picture_;  // the last frame's picture, until its content changes
   std::map<std::string_view, bool> toggleStates_;  // what each toggle shows
   bool controlsOffered_ = true;
 
