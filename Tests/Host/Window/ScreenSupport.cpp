@@ -369,15 +369,40 @@ long cpuTicks(pid_t pid) {
   return ticks;
 }
 
-bool waitUntilQuiet(pid_t pid, std::chrono::milliseconds quiet, std::chrono::milliseconds bound) {
+namespace {
+
+// Whether a thread of the process is running or waiting for a core (state R).
+bool anyThreadRunnable(pid_t pid) {
+  std::error_code ec;
+  for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+    const std::string stat = slurp((task.path() / "stat").string());
+    const auto close = stat.rfind(')');
+    if (close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'R') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool waitUntilQuiet(const std::vector<pid_t>& pids, std::chrono::milliseconds quiet,
+                    std::chrono::milliseconds bound) {
   const auto start = std::chrono::steady_clock::now();
   auto since = start;
-  long ticks = cpuTicks(pid);
+  const auto reading = [&] {
+    std::vector<long> ticks;
+    bool runnable = false;
+    for (pid_t pid : pids) {
+      ticks.push_back(cpuTicks(pid));
+      runnable = runnable || anyThreadRunnable(pid);
+    }
+    return std::pair(ticks, runnable);
+  };
+  std::vector<long> ticks = reading().first;
   while (std::chrono::steady_clock::now() - since < quiet) {
     if (std::chrono::steady_clock::now() - start > bound) return false;
     std::this_thread::sleep_for(50ms);
-    const long now = cpuTicks(pid);
-    if (now != ticks) {
+    const auto [now, runnable] = reading();
+    if (now != ticks || runnable) {
       ticks = now;
       since = std::chrono::steady_clock::now();
     }

@@ -26,6 +26,7 @@ class XvfbServer {
   XvfbServer(const XvfbServer&) = delete;
   XvfbServer& operator=(const XvfbServer&) = delete;
   const std::string& display() const { return display_; }
+  pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;
@@ -97,9 +98,12 @@ double meanDifference(const Image& a, const Image& b);
 // The seconds of CPU time that a process has used (user and system), in clock ticks.
 long cpuTicks(pid_t pid);
 
-// Waits until the process's CPU ticks have stayed the same for `quiet`, but no longer than
-// `bound`; true when they did. A window's start-up work (a late reply, a font cache written, a
-// shared machine that leaves it no core for a while) ends at no fixed time after its first frame.
-bool waitUntilQuiet(pid_t pid, std::chrono::milliseconds quiet, std::chrono::milliseconds bound);
+// Waits until every one of the processes has stayed asleep, its CPU ticks the same and none of
+// its threads runnable, for `quiet`, but no longer than `bound`; true when they did. A window's
+// start-up work (a late reply of the X server, a font cache written) ends at no fixed time
+// after its first frame, and on a shared machine a process that waits for a core uses none:
+// only a sleeping one is idle.
+bool waitUntilQuiet(const std::vector<pid_t>& pids, std::chrono::milliseconds quiet,
+                    std::chrono::milliseconds bound);
 
 }  // namespace windowtest

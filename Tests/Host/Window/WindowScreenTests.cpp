@@ -364,7 +364,8 @@ TEST_F(WindowScreenTest, IdleItUsesNoCpu) {
   auto window = start({"--controls"});
   ASSERT_TRUE(window->waitFor([](const Event& e) { return e.event == "drawn"; })) << window->errors();
   // The first frame's work ends when it ends: measured from the moment it is over.
-  EXPECT_TRUE(waitUntilQuiet(window->pid(), 500ms, 10s)) << "still busy 10 s after the first frame";
+  EXPECT_TRUE(waitUntilQuiet({window->pid(), screen_.pid()}, 500ms, 10s))
+      << "still busy 10 s after the first frame";
   const long before = cpuTicks(window->pid());
   std::this_thread::sleep_for(3s);
   EXPECT_EQ(cpuTicks(window->pid()), before);
