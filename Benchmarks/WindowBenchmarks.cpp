@@ -88,7 +88,7 @@ void BM_WindowRedraw(benchmark::State& state) {
 // The window's frames as the window program makes them: its picture kept between frames.
 // A new picture (a new entry, another appearance) is drawn into an image surface and copied
 // onto the frame; any other frame (an expose, a move) only copies the kept one.
-void BM_WindowNewPicture(benchmark::State& state) {
+void keptPictureFrames(benchmark::State& state, bool newPicture) {
   const WidgetFamily family = families[state.range(0)];
   const render::DisplayList list = tileList(family);
   const ui::Size size = render::tileSize(family);
@@ -96,7 +96,7 @@ void BM_WindowNewPicture(benchmark::State& state) {
   render::KeptPicture picture;
   windowFrames(state, family, [&](cairo_t* cr) {
     cairo_identity_matrix(cr);  // the frame in pixels, as GTK hands it to the window
-    picture.drop();
+    if (newPicture) picture.drop();
     picture.paint(cr, width, height, 1, false, [&](cairo_t* pictureCr) {
       cairo_scale(pictureCr, scale, scale);
       render::drawOnContext(pictureCr, list);
@@ -104,20 +104,8 @@ void BM_WindowNewPicture(benchmark::State& state) {
   });
 }
 
-void BM_WindowRepaint(benchmark::State& state) {
-  const WidgetFamily family = families[state.range(0)];
-  const render::DisplayList list = tileList(family);
-  const ui::Size size = render::tileSize(family);
-  const int width = int(std::lround(size.width * scale)), height = int(std::lround(size.height * scale));
-  render::KeptPicture picture;
-  windowFrames(state, family, [&](cairo_t* cr) {
-    cairo_identity_matrix(cr);
-    picture.paint(cr, width, height, 1, false, [&](cairo_t* pictureCr) {
-      cairo_scale(pictureCr, scale, scale);
-      render::drawOnContext(pictureCr, list);
-    });
-  });
-}
+void BM_WindowNewPicture(benchmark::State& state) { keptPictureFrames(state, true); }
+void BM_WindowRepaint(benchmark::State& state) { keptPictureFrames(state, false); }
 
 // The same frames with nothing drawn: what GDK's frame itself costs (a new buffer, cleared,
 // sent to the X server, and the wait for it), the part of a redraw that no drawing can save.
