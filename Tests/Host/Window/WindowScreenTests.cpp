@@ -360,6 +360,11 @@ TEST_F(WindowScreenTest, KeepsAnInheritedIgnoreOfSigterm) {
 }
 
 TEST_F(WindowScreenTest, IdleItUsesNoCpu) {
+#if defined(__SANITIZE_ADDRESS__)
+  // Instrumented, the window's late start-up work stretches past any quiet wait now and then
+  // (one clock tick in 3 s, one run in three under ASan); the normal build checks the idle.
+  GTEST_SKIP() << "CPU use is measured in the build without sanitizers";
+#endif
   save(snapshot(72, 80, 600));
   auto window = start({"--controls"});
   ASSERT_TRUE(window->waitFor([](const Event& e) { return e.event == "drawn"; })) << window->errors();
