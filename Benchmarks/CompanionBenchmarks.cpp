@@ -13,7 +13,7 @@
 #include <fstream>
 #include <vector>
 
-#include "App/Companion/Companion.hpp"
+#include "App/Companion/Program/Companion.hpp"
 
 namespace {
 

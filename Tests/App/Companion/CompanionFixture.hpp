@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "App/Companion/Companion.hpp"
-#include "App/Companion/TextFiles.hpp"
+#include "App/Companion/Program/Companion.hpp"
+#include "App/Companion/System/TextFiles.hpp"
 #include "PelloraShared/WidgetSnapshot.hpp"
 
 namespace companiontest {

@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The companion's work: each tick reads the batteries and the processes, keeps the driver's
+// thresholds as wanted, builds the snapshot and writes it when it is due; commands change the
+// charge limit and write a snapshot at once.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "App/Companion/Readings/BatteryReading.hpp"
+#include "App/Companion/Program/CommandURL.hpp"
+#include "App/Companion/Program/CompanionState.hpp"
+#include "App/Companion/Apps/DesktopEntries.hpp"
+#include "App/Companion/Readings/History.hpp"
+#include "App/Companion/Apps/ProcessTimes.hpp"
+#include "App/Companion/ChargeLimit/ThresholdWriter.hpp"
+#include "App/Companion/Apps/TopApps.hpp"
+#include "PelloraShared/WidgetSnapshot.hpp"
+
+namespace companion {
+
+// A snapshot is written at least this often, so the widget never dims a live battery as stale.
+inline constexpr double refreshSeconds = 10 * 60;
+
+struct CompanionPaths {
+  std::filesystem::path sysfs = "/sys";
+  std::filesystem::path proc = "/proc";
+  std::filesystem::path state;  // the folder of the state file
+  std::filesystem::path store;  // the folder of snapshot.json and icons/
+
+  std::filesystem::path snapshotFile() const { return store / "snapshot.json"; }
+  std::filesystem::path iconsFolder() const { return store / "icons"; }
+};
+
+struct TickOutcome {
+  std::optional<BatteryReading> reading;            // absent: no battery
+  std::optional<pellora::WidgetSnapshot> snapshot;  // the one built this tick
+  bool written = false;
+  bool saveFailed = false;                          // it was due and could not be saved
+  std::string why;                                  // why it was written, or not
+  std::optional<std::string> error;                 // a threshold, state or icon problem
+};
+
+struct CommandOutcome {
+  bool done = false;
+  std::string message;  // one line: what was done, or why it could not be
+  TickOutcome tick;
+};
+
+class Companion {
+ public:
+  Companion(CompanionPaths paths, ThresholdWriter writer, DesktopLookup lookup);
+
+  // One tick at `now`. `afterCommand` writes the snapshot whatever changed.
+  TickOutcome tick(pellora::Date now, bool afterCommand = false);
+
+  // Carries out a charge-limit command (limit/on, limit/off, full) and writes a snapshot.
+  // "open" only writes the snapshot: opening a window is the caller's.
+  CommandOutcome carryOut(Command command, pellora::Date now);
+
+  // Reads the state file again (after someone else changed it).
+  void reloadState();
+  // Reads it again when another process (a command, `pellora limit`) replaced it.
+  void reloadStateIfReplaced();
+
+  const CompanionState& state() const { return state_; }
+  const CompanionPaths& paths() const { return paths_; }
+  std::size_t processCount() const { return sampler_.processCount(); }
+
+ private:
+  // No value when there is no reading; then `whyNot` (when given) gets the one-line reason.
+  std::optional<BatteryReading> read(std::string* whyNot = nullptr) const;
+  void keepThresholds(TickOutcome& outcome, pellora::Date now);
+  std::vector<pellora::WidgetSnapshot::App> applications(const BatteryReading& r, pellora::Date now);
+  void writeIcons(std::vector<pellora::WidgetSnapshot::App>& apps);
+  std::string dueReason(const pellora::WidgetSnapshot& s, pellora::Date now, bool afterCommand) const;
+  void persistState(TickOutcome& outcome);
+
+  CompanionPaths paths_;
+  ThresholdWriter writer_;
+  DesktopCatalog catalog_;
+  ProcessSampler sampler_;
+  CompanionState state_;
+  CompanionState savedState_;
+  std::string stateStamp_;  // the state file's inode, size and time when last read or written
+  std::optional<pellora::WidgetSnapshot> lastWritten_;
+  HistoryPoints history_;
+  std::vector<TopApp> lastApps_;
+  std::vector<std::string> exported_;  // icon files written by this process
+};
+
+}  // namespace companion

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+#include "App/Companion/Program/Daemon.hpp"
+
+#include <signal.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <ostream>
+
+namespace companion {
+
+int runDaemon(Companion& companion, const std::function<pellora::Date()>& clock,
+              double intervalSeconds, std::ostream& log) {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGTERM);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGHUP);
+  // Blocked, so they arrive only in the wait below: a tick is never cut short.
+  sigprocmask(SIG_BLOCK, &signals, nullptr);
+
+  using steady = std::chrono::steady_clock;
+  const auto interval = std::chrono::duration_cast<steady::duration>(
+      std::chrono::duration<double>(intervalSeconds));
+  auto next = steady::now();
+  std::string lastProblem;
+  for (;;) {
+    const TickOutcome t = companion.tick(clock());
+    std::string problem = t.error.value_or(t.reading ? "" : t.why);
+    if (problem != lastProblem && !problem.empty()) log << "pellora: " << problem << std::endl;
+    lastProblem = std::move(problem);
+
+    next += interval;
+    if (next < steady::now()) next = steady::now();  // after a suspend: no burst of ticks
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(next - steady::now());
+      if (left.count() <= 0) break;
+      timespec timeout{static_cast<time_t>(left.count() / 1000000000),
+                       static_cast<long>(left.count() % 1000000000)};
+      const int sig = sigtimedwait(&signals, nullptr, &timeout);
+      if (sig == SIGTERM || sig == SIGINT) return 0;
+      if (sig == SIGHUP) companion.reloadState();
+      if (sig < 0 && errno == EAGAIN) break;
+    }
+  }
+}
+
+}  // namespace companion

@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: MIT
+// Top applications from a fake /proc: CPU time shared out over the battery's draw, grouped by
+// the application's systemd scope, named and pictured by its desktop entry.
+#include <cairo.h>
+
+#include "App/Companion/Apps/ProcessTimes.hpp"
+#include "Tests/App/Companion/CompanionFixture.hpp"
+
+namespace companiontest {
+namespace {
+
+std::string statLine(int pid, const std::string& name, int utime, int stime, unsigned flags = 0x400000,
+                     int start = 1000) {
+  return std::to_string(pid) + " (" + name + ") S 1 1 1 0 -1 " + std::to_string(flags) +
+         " 0 0 0 0 " + std::to_string(utime) + " " + std::to_string(stime) + " 0 0 20 0 1 0 " +
+         std::to_string(start) + " 1000000 100\n";
+}
+
+TEST(ProcessStat, ParsesFieldsAfterTheLastParenthesis) {
+  struct Case {
+    std::string text;
+    std::optional<std::string> name;
+    std::uint64_t ticks;
+    bool kernel;
+  };
+  const Case cases[] = {
+      {statLine(42, "bash", 30, 12), "bash", 42, false},
+      {statLine(43, "a) (b c", 5, 5), "a) (b c", 10, false},
+      {statLine(2, "kworker/0:1", 7, 0, 0x208040), "kworker/0:1", 7, true},
+      {"44 (x) S 1 1", std::nullopt, 0, false},
+      {"garbage", std::nullopt, 0, false},
+      {"45 (x) S 1 1 1 0 -1 0 0 0 0 0 ten 1 0 0 20 0 1 0 5", std::nullopt, 0, false},
+  };
+  for (const Case& c : cases) {
+    const auto s = companion::parseProcessStat(c.text);
+    ASSERT_EQ(s.has_value(), c.name.has_value()) << c.text;
+    if (!s) continue;
+    EXPECT_EQ(s->name, *c.name);
+    EXPECT_EQ(s->cpuTicks, c.ticks);
+    EXPECT_EQ(s->kernelThread, c.kernel);
+  }
+}
+
+TEST(ProcessStat, DesktopIdsOfUnits) {
+  const std::pair<const char*, std::vector<std::string>> cases[] = {
+      {"app-gnome-org.gnome.Terminal-3456.scope", {"gnome-org.gnome.Terminal", "org.gnome.Terminal"}},
+      {"app-firefox-12345.scope", {"firefox"}},
+      {"app-kde\\x2dlauncher-code\\x2doss-77.scope", {"kde-launcher-code-oss", "code-oss"}},
+      {"app-gnome-evolution\\x2dalarm\\x2dnotify@abc.service",
+       {"gnome-evolution-alarm-notify", "evolution-alarm-notify"}},
+      {"session-2.scope", {}},
+      {"app.slice", {}},
+  };
+  for (const auto& [unit, ids] : cases) EXPECT_EQ(companion::desktopIdsOfUnit(unit), ids) << unit;
+  EXPECT_EQ(companion::applicationUnit("0::/user.slice/user@1000.service/app.slice/app-firefox-1.scope\n"),
+            "app-firefox-1.scope");
+  EXPECT_EQ(companion::applicationUnit("0::/user.slice/user-1000.slice/session-2.scope\n"), std::nullopt);
+}
+
+// The sampler keeps each process's stat file open between samples: a number that went to a new
+// process (another start time) counts that process's whole time, not a difference with the
+// old one's; a process gone from the folder is forgotten and its file closed.
+TEST_F(CompanionTest, ProcessTimesFollowProcessesThatEndAndNumbersThatComeBack) {
+  const auto stat = [&](int pid, int utime, int start) {
+    const std::string name = "p" + std::to_string(pid);
+    writeText(paths().proc / std::to_string(pid) / "stat", statLine(pid, name, utime, 0, 0x400000, start));
+  };
+  stat(10, 500, 1000);
+  stat(11, 70, 1000);
+  stat(12, 30, 1000);
+  companion::ProcessSampler sampler(paths().proc);
+  EXPECT_TRUE(sampler.sample().empty());
+  EXPECT_EQ(sampler.keptFiles(), 3u);
+  EXPECT_GT(sampler.keptFilesCap(), 0u);
+
+  stat(10, 40, 2000);  // 10 ended and its number went to a new process
+  std::filesystem::remove_all(paths().proc / "11");
+  stat(12, 35, 1000);
+  const auto groups = sampler.sample();
+  ASSERT_EQ(groups.size(), 2u);
+  EXPECT_EQ(groups[0].key, "process:p10");
+  EXPECT_EQ(groups[0].ticks, 40u);
+  EXPECT_EQ(groups[1].key, "process:p12");
+  EXPECT_EQ(groups[1].ticks, 5u);
+  EXPECT_EQ(sampler.processCount(), 2u);
+  EXPECT_EQ(sampler.keptFiles(), 2u);
+}
+
+class TopAppsTest : public CompanionTest {
+ protected:
+  void process(int pid, const std::string& name, int utime, const std::string& cgroup,
+               unsigned flags = 0x400000) const {
+    writeText(paths().proc / std::to_string(pid) / "stat", statLine(pid, name, utime, 0, flags));
+    writeText(paths().proc / std::to_string(pid) / "cgroup", "0::" + cgroup + "\n");
+  }
+};
+
+TEST_F(TopAppsTest, SharesTheDrawByCPUTimeAndKeepsItAnHourOnAC) {
+  const std::string scope = "/user.slice/user@1000.service/app.slice/app-gnome-org.mozilla.firefox-4321.scope";
+  const std::string session = "/user.slice/user-1000.slice/session-2.scope";
+  writeText(root() / "data/applications/org.mozilla.firefox.desktop",
+            "[Desktop Entry]\nType=Application\nName=Firefox\nIcon=firefox\n[Desktop Action new]\nName=New\n");
+  writeText(root() / "data/icons/hicolor/scalable/apps/firefox.svg",
+            "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>"
+            "<rect width='16' height='16' fill='#ff6600'/></svg>");
+  writeText(paths().iconsFolder() / "old-app.png", "stale");
+  addLaptop("Discharging", 60, 75, 80, false);  // 6.4 W
+
+  process(100, "firefox-bin", 1000, scope);
+  process(101, "Web Content", 50, scope);
+  process(200, "bash", 10, session);
+  process(2, "kworker/0:1", 10, "/", 0x208040);
+  companion::Companion c = makeCompanion();
+  c.tick(at(0));
+  process(100, "firefox-bin", 1300, scope);
+  process(101, "Web Content", 150, scope);
+  process(200, "bash", 110, session);
+  process(2, "kworker/0:1", 5000, "/", 0x208040);  // kernel threads are nobody's application
+  const auto t = c.tick(at(0.5));
+  ASSERT_TRUE(t.written) << t.why;
+
+  auto s = snapshot();
+  ASSERT_TRUE(s);
+  ASSERT_EQ(s->topApps.size(), 2u);
+  EXPECT_EQ(s->topApps[0], (pellora::WidgetSnapshot::App{"Firefox", 5.12, "org.mozilla.firefox.png"}));
+  EXPECT_EQ(s->topApps[1], (pellora::WidgetSnapshot::App{"bash", 1.28, std::nullopt}));
+  EXPECT_EQ(s->insight, "Firefox is using a lot of power");
+
+  // The icon is a PNG the widget can read; the stale one is gone.
+  cairo_surface_t* icon = cairo_image_surface_create_from_png((paths().iconsFolder() / "org.mozilla.firefox.png").c_str());
+  EXPECT_EQ(cairo_surface_status(icon), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(icon), 128);
+  cairo_surface_destroy(icon);
+  EXPECT_FALSE(std::filesystem::exists(paths().iconsFolder() / "old-app.png"));
+
+  // On AC the battery cannot see the draw: the figures stay for an hour, then go.
+  setAttribute("BAT0", "status", "Charging");
+  setAttribute("AC", "online", "1");
+  c.tick(at(30));
+  EXPECT_EQ(snapshot()->topApps.size(), 2u);
+  c.tick(at(61));
+  EXPECT_TRUE(snapshot()->topApps.empty());
+  EXPECT_FALSE(std::filesystem::exists(paths().iconsFolder() / "org.mozilla.firefox.png"));
+}
+
+// A process may call itself any fifteen bytes, and a desktop entry's Name may be in any
+// encoding: the snapshot is still written, with each byte that is not UTF-8 shown as U+FFFD and
+// control characters as spaces.
+TEST_F(TopAppsTest, NamesThatAreNotTextStillMakeASnapshot) {
+  const std::string scope = "/user.slice/user@1000.service/app.slice/app-latin1-4321.scope";
+  writeText(root() / "data/applications/latin1.desktop",
+            "[Desktop Entry]\nType=Application\nName=Caf\xe9\n");
+  addLaptop("Discharging", 60, 75, 80, false);
+  process(100, "compiler-abcde\xc3", 1000, "/user.slice/user-1000.slice/session-2.scope");
+  process(200, "tab\there", 1000, "/user.slice/user-1000.slice/session-2.scope");
+  process(300, "viewer", 1000, scope);
+  companion::Companion c = makeCompanion();
+  c.tick(at(0));
+  process(100, "compiler-abcde\xc3", 1300, "/user.slice/user-1000.slice/session-2.scope");
+  process(200, "tab\there", 1200, "/user.slice/user-1000.slice/session-2.scope");
+  process(300, "viewer", 1100, scope);
+  const auto t = c.tick(at(0.5));
+  ASSERT_TRUE(t.written) << t.why << (t.error ? " " + *t.error : "");
+  const auto s = snapshot();
+  ASSERT_TRUE(s);
+  std::vector<std::string> names;
+  for (const auto& app : s->topApps) names.push_back(app.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"compiler-abcde\uFFFD", "tab here", "Caf\uFFFD"}));
+}
+
+}  // namespace
+}  // namespace companiontest
