@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "Host/Window/GtkCallback.hpp"
+
 namespace host::window {
 namespace {
 
@@ -50,13 +52,13 @@ bool gtkPrefersDark() {
 DesktopAppearance::DesktopAppearance(std::function<void()> changed) : changed_(std::move(changed)) {
   if (GtkSettings* settings = gtk_settings_get_default()) {
     darkHandler_ = g_signal_connect(settings, "notify::gtk-application-prefer-dark-theme",
-                                    G_CALLBACK(&DesktopAppearance::onGtkSetting), this);
+                                    gtkCallback<&DesktopAppearance::onGtkSetting>(), this);
     themeHandler_ = g_signal_connect(settings, "notify::gtk-theme-name",
-                                     G_CALLBACK(&DesktopAppearance::onGtkSetting), this);
+                                     gtkCallback<&DesktopAppearance::onGtkSetting>(), this);
   }
   if (sessionBusPresent()) {
     cancellable_ = g_cancellable_new();
-    g_bus_get(G_BUS_TYPE_SESSION, cancellable_, &DesktopAppearance::onBus, this);
+    g_bus_get(G_BUS_TYPE_SESSION, cancellable_, sourceCallback<&DesktopAppearance::onBus>(), this);
   }
 }
 
@@ -88,7 +90,7 @@ void DesktopAppearance::onBus(GObject*, GAsyncResult* result, gpointer self) {
   appearance->bus_ = bus;
   appearance->subscription_ = g_dbus_connection_signal_subscribe(
       bus, portalName, settingsInterface, "SettingChanged", portalPath, appearanceNamespace,
-      G_DBUS_SIGNAL_FLAGS_NONE, &DesktopAppearance::onSettingChanged, self, nullptr);
+      G_DBUS_SIGNAL_FLAGS_NONE, sourceCallback<&DesktopAppearance::onSettingChanged>(), self, nullptr);
   appearance->read("ReadOne");
 }
 
@@ -96,7 +98,7 @@ void DesktopAppearance::read(const char* method) {
   g_dbus_connection_call(bus_, portalName, portalPath, settingsInterface, method,
                          g_variant_new("(ss)", appearanceNamespace, colorSchemeKey),
                          G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, portalTimeoutMilliseconds,
-                         cancellable_, &DesktopAppearance::onRead, this);
+                         cancellable_, sourceCallback<&DesktopAppearance::onRead>(), this);
 }
 
 void DesktopAppearance::onRead(GObject* source, GAsyncResult* result, gpointer self) {
@@ -122,20 +124,19 @@ void DesktopAppearance::onRead(GObject* source, GAsyncResult* result, gpointer s
 }
 
 void DesktopAppearance::onSettingChanged(GDBusConnection*, const gchar*, const gchar*,
-                                         const gchar*, const gchar*, GVariant* parameters,
-                                         gpointer self) {
+                                         const gchar*, const gchar*, GVariant* parameters) {
   const gchar* nameSpace = nullptr;
   const gchar* key = nullptr;
   GVariant* value = nullptr;
   g_variant_get(parameters, "(&s&sv)", &nameSpace, &key, &value);
   if (std::strcmp(nameSpace, appearanceNamespace) == 0 && std::strcmp(key, colorSchemeKey) == 0) {
-    static_cast<DesktopAppearance*>(self)->setPortalValue(value);
+    setPortalValue(value);
   }
   g_variant_unref(value);
 }
 
-void DesktopAppearance::onGtkSetting(GObject*, GParamSpec*, gpointer self) {
-  static_cast<DesktopAppearance*>(self)->changed_();
+void DesktopAppearance::onGtkSetting(GObject*, GParamSpec*) {
+  changed_();
 }
 
 void DesktopAppearance::setPortalValue(GVariant* value) {

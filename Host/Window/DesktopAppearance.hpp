@@ -27,9 +27,9 @@ class DesktopAppearance {
  private:
   static void onBus(GObject* source, GAsyncResult* result, gpointer self);
   static void onRead(GObject* source, GAsyncResult* result, gpointer self);
-  static void onSettingChanged(GDBusConnection*, const gchar*, const gchar*, const gchar*,
-                               const gchar*, GVariant* parameters, gpointer self);
-  static void onGtkSetting(GObject*, GParamSpec*, gpointer self);
+  void onSettingChanged(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+                        GVariant* parameters);
+  void onGtkSetting(GObject*, GParamSpec*);
 
   void read(const char* method);
   // The portal's value: 0 no preference, 1 dark, 2 light.

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "Host/Window/GtkCallback.hpp"
+
 extern char** environ;
 
 namespace host::window {
@@ -39,9 +41,9 @@ void HandlerRuns::open(const fnd::URLOpener& opener, const fnd::URL& url) {
   }
   const pid_t pid = opener.start(url, environment);
   auto run = std::make_unique<Run>(Run{this, pid, opener, url});
-  run->watch = g_child_watch_add(pid, &HandlerRuns::onExit, run.get());
+  run->watch = g_child_watch_add(pid, sourceCallback<&HandlerRuns::onExit>(), run.get());
   run->timer =
-      g_timeout_add(milliseconds(opener.timeLimit()), &HandlerRuns::onTimeLimit, run.get());
+      g_timeout_add(milliseconds(opener.timeLimit()), sourceCallback<&HandlerRuns::onTimeLimit>(), run.get());
   runs_[pid] = std::move(run);
 }
 
@@ -69,7 +71,7 @@ gboolean HandlerRuns::onTimeLimit(gpointer data) {
   run->timedOut = true;
   ::kill(run->pid, SIGTERM);
   run->timer =
-      g_timeout_add(milliseconds(fnd::URLOpener::stopGrace), &HandlerRuns::onTimeLimit, run);
+      g_timeout_add(milliseconds(fnd::URLOpener::stopGrace), sourceCallback<&HandlerRuns::onTimeLimit>(), run);
   return G_SOURCE_REMOVE;
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Host/Window/TimelineFollower.hpp"
 
+#include "Host/Window/GtkCallback.hpp"
+
 #include <glib-unix.h>
 #include <glib.h>
 
@@ -45,7 +47,7 @@ void TimelineFollower::start(wk::WidgetFamily family) {
   family_ = family;
   try {
     folder_.emplace(pellora::WidgetSnapshot::folder(), snapshotFileName);
-    folderSource_ = g_unix_fd_add(folder_->fd(), G_IO_IN, &TimelineFollower::onFolder, this);
+    folderSource_ = g_unix_fd_add(folder_->fd(), G_IO_IN, sourceCallback<&TimelineFollower::onFolder>(), this);
   } catch (const std::system_error& e) {
     warn_(std::string(e.what()) + "; the snapshot is read again only as the timeline says");
   }
@@ -57,15 +59,15 @@ const wk::AnyEntry* TimelineFollower::shown() const {
   return shown_ ? &entries_.at(*shown_) : nullptr;
 }
 
-gboolean TimelineFollower::onTimeout(gpointer self) {
-  auto* follower = static_cast<TimelineFollower*>(self);
+gboolean TimelineFollower::onTimeout() {
+  TimelineFollower* follower = this;
   follower->timer_ = 0;
   follower->stepOrStop();
   return G_SOURCE_REMOVE;
 }
 
-gboolean TimelineFollower::onFolder(gint, GIOCondition, gpointer self) {
-  auto* follower = static_cast<TimelineFollower*>(self);
+gboolean TimelineFollower::onFolder(gint, GIOCondition) {
+  TimelineFollower* follower = this;
   std::optional<std::string> changes;
   try {
     changes = follower->folder_->readChanges();
@@ -148,7 +150,7 @@ void TimelineFollower::armTimer() {
   const std::optional<watch::Action> next = schedule_.next(now);
   double wait = longestWaitMilliseconds;
   if (next) wait = std::clamp(std::ceil((next->due - now).count() * 1000), 0.0, wait);
-  timer_ = g_timeout_add(static_cast<unsigned>(wait), &TimelineFollower::onTimeout, this);
+  timer_ = g_timeout_add(static_cast<unsigned>(wait), sourceCallback<&TimelineFollower::onTimeout>(), this);
 }
 
 void TimelineFollower::stopWatchingFolder() {

@@ -45,8 +45,8 @@ class TimelineFollower {
   const wk::AnyEntry* shown() const;
 
  private:
-  static gboolean onTimeout(gpointer self);
-  static gboolean onFolder(gint fd, GIOCondition condition, gpointer self);
+  gboolean onTimeout();
+  gboolean onFolder(gint fd, GIOCondition condition);
 
   // Does what is due, shows the latest entry that came due, and waits for the next moment.
   void step();

@@ -2,11 +2,10 @@
 #pragma once
 // The widget's window: an undecorated GTK window titled "Pellora" whose content is the widget's
 // tile (and, with the controls, their tiles in a row below it), drawn by our renderer straight
-// onto the window's Cairo surface. It sits below other windows on every workspace, out of the
-// task bar and pager (or above, when asked); on Wayland compositors with the layer-shell
-// protocol it is a layer surface instead. Dragging moves it, a click on a control runs the
-// control's intent and opens its URL, a right click opens a menu. Where it stood and which
-// family it showed are remembered.
+// onto the window's Cairo surface. How it is on the desktop (a layer surface, or a window with
+// a widget's manners) is its DesktopSurface's business; the right-click menu is WidgetMenu's.
+// A click on a control runs the control's intent and opens its URL. Which family it showed and
+// where it stood on each monitor are remembered.
 #include <gtk/gtk.h>
 
 #include <filesystem>
@@ -18,11 +17,13 @@
 #include <vector>
 
 #include "Host/Window/DesktopAppearance.hpp"
+#include "Host/Window/DesktopSurface.hpp"
 #include "Host/Window/HandlerRuns.hpp"
+#include "Host/Window/Monitors.hpp"
 #include "Host/Window/TimelineFollower.hpp"
+#include "Host/Window/WidgetMenu.hpp"
 #include "Host/Window/WindowEvents.hpp"
 #include "Host/Window/WindowLayout.hpp"
-#include "Host/Window/WindowPlacement.hpp"
 #include "Host/Window/WindowState.hpp"
 #include "Platform/Foundation/URL.hpp"
 #include "Platform/Render/DisplayList.hpp"
@@ -37,11 +38,14 @@ struct WindowSettings {
   wk::WidgetFamily family = wk::WidgetFamily::systemSmall;
   bool placeholder = false;
   bool controls = false;
-  bool above = false;
   std::optional<ui::ColorScheme> scheme;  // absent: the desktop's
   std::optional<double> scale;            // screen pixels per point; absent: the monitor's
   std::vector<std::string> openWith;      // empty: the desktop's default opener
   UserEnvironment userEnvironment;        // for the URL handlers
+  SurfaceManners manners;
+  std::vector<Monitor> monitors;          // the display's
+  std::size_t monitor = 0;                // the one to show the widget on
+  bool monitorNamed = false;              // --monitor named it
   std::filesystem::path stateFile;
   WindowState loaded;      // as the file held it at the start
   WindowState remembered;  // what is to be remembered
@@ -56,53 +60,48 @@ class WidgetWindow {
 
   // Shows the window and starts following the timeline.
   void show();
+  // Brings the window before the user (another start of the window asked for it).
+  void present();
   // Writes the stop event and what is to be remembered, if the file does not hold it yet, and
   // leaves the main loop.
   void close(const std::string& why);
+  // The display went away: the stop event, what is to be remembered, one line on standard
+  // error; the program is to end at once (the toolkit cannot go on).
+  void lost(const std::string& why);
   // It stopped for an error (which it has reported).
   bool failed() const { return failed_; }
   // Sends a stop signal that reached the window on to the URL handlers still running.
   void passOn(int signal);
 
  private:
-  // GTK's callbacks; each catches what the code below it throws.
-  static gboolean onDraw(GtkWidget*, cairo_t* cr, gpointer self);
-  static gboolean onButtonPress(GtkWidget*, GdkEventButton* event, gpointer self);
-  static gboolean onButtonRelease(GtkWidget*, GdkEventButton* event, gpointer self);
-  static gboolean onMotion(GtkWidget*, GdkEventMotion* event, gpointer self);
-  static gboolean onConfigure(GtkWidget*, GdkEventConfigure* event, gpointer self);
-  static gboolean onDelete(GtkWidget*, GdkEvent*, gpointer self);
-  static void onScaleFactor(GObject*, GParamSpec*, gpointer self);
-  static gboolean onSaveTimeout(gpointer self);
+  // GTK's callbacks, through the trampoline that catches what they throw.
+  gboolean onDraw(GtkWidget*, cairo_t* cr);
+  gboolean onButtonPress(GtkWidget*, GdkEventButton* event);
+  gboolean onButtonRelease(GtkWidget*, GdkEventButton* event);
+  gboolean onMotion(GtkWidget*, GdkEventMotion* event);
+  gboolean onConfigure(GtkWidget*, GdkEventConfigure*);
+  gboolean onDelete(GtkWidget*, GdkEvent*);
+  void onScaleFactor(GObject*, GParamSpec*);
+  void onAfterPaint(GdkFrameClock*);
+  gboolean onSaveTimeout();
 
   void buildWindow();
-  void buildMenu();
-  // The remembered position, where it can be seen: on some monitor's work area.
-  void placeRemembered();
-  // The monitors' work areas (only `only`'s, when given); a layer surface's at the origin.
-  std::vector<ScreenArea> workAreas(GdkMonitor* only = nullptr) const;
-  // The window's position (a layer surface's margins) kept on those work areas.
-  ScreenPosition onScreen(int x, int y, GdkMonitor* only = nullptr) const;
-  void syncMenu();
   // The window's size and layout for the family, the controls and the scale.
   void relayout();
   // The pictures, from the entry on show, the controls' state and the appearance.
   void rebuildWidget();
   void rebuildControls();
-  void draw(cairo_t* cr);
   // The window's whole picture: the tile and the controls' tiles on the backdrop.
   void drawPicture(cairo_t* cr) const;
-  // After a frame is painted: the events it owes, once the display has drawn it.
-  void reportFrame();
   void press(std::string_view control);
   void open(const fnd::URL& url);
 
   void setFamily(wk::WidgetFamily family);
   void setControls(bool controls);
   void setAbove(bool above);
-  void rememberPosition(int x, int y);
+  void remember(const std::string& monitor, MonitorPlace place);
   void saveState();
-  void warn(const std::string& message) const;
+  void syncMenu();
 
   ui::ColorScheme scheme() const;
   double pixelsPerPoint() const;  // --scale, else the monitor's scale factor
@@ -115,11 +114,9 @@ class WidgetWindow {
   HandlerRuns handlers_;
   GtkWidget* window_ = nullptr;
   GtkWidget* area_ = nullptr;
-  GtkWidget* menu_ = nullptr;
-  std::map<std::string, GtkWidget*> menuItems_;
-  bool updatingMenu_ = false;
-  bool alpha_ = false;       // transparent where nothing is drawn
-  bool layerShell_ = false;  // a layer surface of a Wayland compositor
+  std::unique_ptr<WidgetMenu> menu_;
+  std::unique_ptr<DesktopSurface> surface_;
+  bool alpha_ = false;  // transparent where nothing is drawn
 
   WindowLayout layout_;
   render::PangoMeasurer measurer_;
@@ -140,11 +137,6 @@ class WidgetWindow {
   bool painted_ = false;  // a frame was drawn since the last report
 
   std::optional<std::string_view> pressedControl_;
-  // A drag of a layer surface: where the pointer and the margins were when it began.
-  std::optional<ui::Point> dragStart_;
-  int dragLeft_ = 0, dragTop_ = 0;
-  int left_ = 0, top_ = 0;  // a layer surface's margins
-  std::optional<ui::Point> placedAt_;  // where it was put at the start
   guint saveTimer_ = 0;
   bool closed_ = false;
   bool failed_ = false;

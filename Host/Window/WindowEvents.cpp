@@ -15,11 +15,13 @@ void frame(JSONWriter& w, std::string_view name, const ui::Rect& r) {
 
 }  // namespace
 
-void WindowEvents::shown(std::string_view family, double scale, const WindowLayout& layout) {
+void WindowEvents::shown(std::string_view family, double scale, const WindowLayout& layout,
+                         std::string_view surface, std::string_view monitor) {
   if (!enabled_) return;
   JSONWriter w;
   w.beginObject().key("event").string("shown").key("family").string(family);
-  w.key("scale").number(scale, "scale").key("frames").beginObject();
+  w.key("scale").number(scale, "scale").key("surface").string(surface);
+  w.key("monitor").string(monitor).key("frames").beginObject();
   frame(w, "widget", inPixels(layout.widget, scale));
   for (const ControlFrame& c : layout.controls) frame(w, c.name, inPixels(c.tile, scale));
   w.endObject().endObject();
@@ -39,6 +41,13 @@ void WindowEvents::pressed(std::string_view control, const std::string& url) {
   JSONWriter w;
   w.beginObject().key("event").string("pressed").key("control").string(control);
   w.key("url").string(url).endObject();
+  write(w.text());
+}
+
+void WindowEvents::presented() {
+  if (!enabled_) return;
+  JSONWriter w;
+  w.beginObject().key("event").string("presented").endObject();
   write(w.text());
 }
 

@@ -2,9 +2,11 @@
 #pragma once
 // What the window tells a program that runs it with --json: one compact JSON object per line on
 // stdout, written whole and flushed, for each event:
-//   {"event":"shown","family":"small","scale":2,"frames":{"widget":{"x":0,"y":0,"width":340,…},…}}
+//   {"event":"shown","family":"small","scale":2,"surface":"x11","monitor":"eDP-1",
+//    "frames":{"widget":{"x":0,"y":0,"width":340,…},…}}
 //   {"event":"drawn","date":1765274400,"percent":72,"stale":false}
 //   {"event":"pressed","control":"full","url":"pellora://full"}
+//   {"event":"presented"}                  (another start of the window asked for it)
 //   {"event":"stop","why":"SIGTERM"}
 // Without --json nothing is written.
 #include <cstdint>
@@ -23,7 +25,11 @@ class WindowEvents {
   WindowEvents(std::ostream& out, bool enabled) : out_(out), enabled_(enabled) {}
 
   // Frames in window pixels: the layout's points times `scale`.
-  void shown(std::string_view family, double scale, const WindowLayout& layout);
+  // `surface`: how the window is on the desktop ("layer-shell", "x11", "wayland"); `monitor`:
+  // the name of the monitor it is on.
+  void shown(std::string_view family, double scale, const WindowLayout& layout,
+             std::string_view surface, std::string_view monitor);
+  void presented();
   void drawn(fnd::Date date, std::int64_t percent, bool stale);
   void pressed(std::string_view control, const std::string& url);
   void stop(const std::string& why);

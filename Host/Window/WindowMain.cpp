@@ -2,9 +2,12 @@
 // pellora-widgets-window: the window of `pellora-widgets window`, a program of its own so that
 // only it loads the desktop toolkit. It takes the same arguments as that command (global
 // options and the window's own), parses them with the same definitions, and shows the widget
-// until it is closed or sent SIGINT, SIGTERM or SIGHUP.
+// until it is closed or sent SIGINT, SIGTERM or SIGHUP. One runs per user and display: started
+// again, it brings the running one forward and ends.
 #include <CLI/CLI.hpp>
 #include <glib-unix.h>
+#include <gdk/gdkwayland.h>
+#include <gtk-layer-shell/gtk-layer-shell.h>
 #include <gtk/gtk.h>
 #include <unistd.h>
 
@@ -25,6 +28,13 @@
 #include "Host/UsageMessage.hpp"
 #include "Host/PictureOptions.hpp"
 #include "Host/Watch/WatchSignals.hpp"
+#include "Host/Window/DisplayChoice.hpp"
+#include "Host/Window/DisplayLoss.hpp"
+#include "Host/Window/GtkCallback.hpp"
+#include "Host/Window/MonitorChoice.hpp"
+#include "Host/Window/Monitors.hpp"
+#include "Host/Window/SingleWindow.hpp"
+#include "Host/Window/WaylandProbe.hpp"
 #include "Host/Window/WidgetWindow.hpp"
 #include "Host/Window/WindowOptions.hpp"
 #include "Host/Window/WindowState.hpp"
@@ -57,28 +67,32 @@ std::string displayTrouble() {
   return tried + " does not answer";
 }
 
-struct StopSignal {
-  int number;
+// The window's answers to what reaches it from outside GTK: stop signals, its standard output
+// closing, another start of the window asking it to present itself.
+struct Outside {
   host::window::WidgetWindow* window;
+  host::window::SingleWindow* single;
+  int signal = 0;
+
+  gboolean onStopSignal() {
+    window->passOn(signal);
+    window->close(host::watch::signalName(signal));
+    return G_SOURCE_CONTINUE;
+  }
+  // The reader of the events went away (`--json window | head -1`): the window stops now
+  // rather than at its next event.
+  gboolean onOutputGone(gint, GIOCondition) {
+    window->close("standard output closed");
+    return G_SOURCE_REMOVE;
+  }
+  gboolean onAsk(gint, GIOCondition) {
+    if (single->answer()) window->present();
+    return G_SOURCE_CONTINUE;
+  }
 };
 
-gboolean onStopSignal(gpointer data) {
-  const auto* stop = static_cast<StopSignal*>(data);
-  stop->window->passOn(stop->number);
-  stop->window->close(host::watch::signalName(stop->number));
-  return G_SOURCE_CONTINUE;
-}
-
-// The reader of the events went away (`--json window | head -1`): the window stops now rather
-// than at its next event.
-gboolean onOutputGone(gint, GIOCondition, gpointer window) {
-  static_cast<host::window::WidgetWindow*>(window)->close("standard output closed");
-  return G_SOURCE_REMOVE;
-}
-
 // The options as the window takes them; the clock runs from --now at real speed.
-host::window::WindowSettings settingsFor(const host::GlobalOptions& global,
-                                         const host::WindowOptions& options,
+host::window::WindowSettings settingsFor(const host::WindowOptions& options,
                                          host::window::UserEnvironment user) {
   host::window::WindowSettings s;
   s.userEnvironment = std::move(user);
@@ -90,19 +104,36 @@ host::window::WindowSettings settingsFor(const host::GlobalOptions& global,
   if (options.family) s.remembered.family = *options.family;
   s.placeholder = options.placeholder;
   s.controls = options.controls;
-  s.above = options.above.value_or(false);
   if (options.appearance) {
     s.scheme = *options.appearance == "dark" ? ui::ColorScheme::dark : ui::ColorScheme::light;
   }
   s.scale = options.scale;
   s.openWith = host::openWithWords(options);
-  (void)global;
+  const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
+  const host::window::DesktopManners manners =
+      host::window::desktopManners(desktop != nullptr ? desktop : "");
+  s.manners.above = options.above.value_or(false);
+  s.manners.layerNamespace = manners.layerNamespace;
+  s.manners.type = options.type ? *host::window::windowTypeNamed(*options.type) : manners.windowType;
   return s;
+}
+
+// Which of GDK's backends may open the display: the X11 one through XWayland where the
+// compositor has no layer shell, unless the user chose one.
+void chooseBackend() {
+  const char* chosen = std::getenv("GDK_BACKEND");
+  const bool userChose = chosen != nullptr && *chosen != '\0';
+  const host::window::Compositor compositor =
+      userChose ? host::window::Compositor::none : host::window::probeCompositor();
+  const char* x11 = std::getenv("DISPLAY");
+  const host::window::BackendChoice choice =
+      host::window::chooseBackend(userChose, compositor, x11 != nullptr && *x11 != '\0');
+  if (choice.allowed) gdk_set_allowed_backends(choice.allowed->c_str());
 }
 
 int run(const host::GlobalOptions& global, const host::WindowOptions& options,
         host::window::UserEnvironment user) {
-  host::window::WindowSettings settings = settingsFor(global, options, std::move(user));
+  host::window::WindowSettings settings = settingsFor(options, std::move(user));
   fnd::Clock::useSystem();
   if (global.now) fnd::Clock::setSimulated(*global.now, 1);
 
@@ -119,6 +150,7 @@ int run(const host::GlobalOptions& global, const host::WindowOptions& options,
   std::signal(SIGPIPE, SIG_IGN);
 
   g_set_prgname(programName);
+  chooseBackend();
   // How GDK is to draw, unless the user says otherwise; for this program's start only, so
   // that URL handlers it runs later see the user's own environment.
   //  - Frames drawn in the program's memory and sent to the display once, rather than drawn
@@ -138,19 +170,57 @@ int run(const host::GlobalOptions& global, const host::WindowOptions& options,
   for (const char* name : chosenHere) g_unsetenv(name);
   if (!opened) throw std::runtime_error("cannot open a display: " + displayTrouble());
   gdk_set_program_class(programName);  // after GTK's start, which sets its own
+  GdkDisplay* display = gdk_display_get_default();
+
+  host::window::WidgetWindow* shown = nullptr;
+  host::window::watchDisplayLoss(display, [&shown](const std::string& why) {
+    if (shown != nullptr) {
+      shown->lost(why);
+    } else {
+      printError("lost the display: " + why);
+    }
+    std::cout.flush();
+    std::_Exit(exitFailure);
+  });
+
+  settings.monitors = host::window::displayMonitors(display);
+  if (settings.monitors.empty()) throw std::runtime_error("the display reports no monitor");
+  settings.monitorNamed = options.monitor.has_value();
+  settings.monitor = host::window::chooseMonitor(
+      options.monitor, settings.remembered.monitor, host::window::monitorNames(settings.monitors),
+      host::window::primaryMonitor(display, settings.monitors));
+
+  // One window per user and display: another start brings the running one forward, and ends.
+  host::window::SingleWindow single(host::window::runtimeFolder(),
+                                    host::window::displayKey(gdk_display_get_name(display)));
+  if (!single.first()) return 0;
+
+  if (GDK_IS_WAYLAND_DISPLAY(display) && !gtk_layer_is_supported()) {
+    printError("the compositor offers no layer shell and no X server answers (XWayland): the "
+               "widget is an ordinary window, stacked with the others and in the window list");
+  }
 
   host::window::WindowEvents events(std::cout, global.json);
   host::window::WidgetWindow window(std::move(settings), events);
-  StopSignal stops[3];
+  shown = &window;
+  Outside outside[3 + 1];
   for (int i = 0; i < 3; ++i) {
-    stops[i] = {stopSignals[i], &window};
-    if (!ignored[i]) g_unix_signal_add(stopSignals[i], &onStopSignal, &stops[i]);
+    outside[i] = {&window, &single, stopSignals[i]};
+    if (!ignored[i]) {
+      g_unix_signal_add(stopSignals[i], host::window::sourceCallback<&Outside::onStopSignal>(),
+                        &outside[i]);
+    }
   }
+  outside[3] = {&window, &single, 0};
   if (global.json) {
-    g_unix_fd_add(STDOUT_FILENO, GIOCondition(G_IO_ERR | G_IO_HUP), &onOutputGone, &window);
+    g_unix_fd_add(STDOUT_FILENO, GIOCondition(G_IO_ERR | G_IO_HUP),
+                  host::window::sourceCallback<&Outside::onOutputGone>(), &outside[3]);
   }
+  g_unix_fd_add(single.listener(), G_IO_IN, host::window::sourceCallback<&Outside::onAsk>(),
+                &outside[3]);
   window.show();
   gtk_main();
+  shown = nullptr;
   std::cout.flush();
   if (!std::cout) {
     printError("cannot write the events to standard output");

@@ -50,6 +50,20 @@ void addWindowOptions(CLI::App& command, WindowOptions& options) {
           "Open the controls' URLs with CMD, split into words as a shell splits them, the URL "
           "as the last argument (run directly, not through a shell; default: xdg-open)")
       ->type_name("CMD");
+  command
+      .add_option_function<std::string>(
+          "--monitor", [&options](const std::string& m) { options.monitor = m; },
+          "The monitor to show the widget on: its number, counted from 0, or its name, such as "
+          "eDP-1 or HDMI-1 (default: the one it was on last, else the primary one)")
+      ->type_name("N|NAME");
+  command
+      .add_option_function<std::string>(
+          "--type", [&options](const std::string& t) { options.type = t; },
+          "On X11, what the window manager is to take the window for: an ordinary window kept "
+          "below the others, part of the desktop (which stays when the desktop is shown), or a "
+          "dock (default: desktop on KDE Plasma, else normal)")
+      ->type_name("normal|desktop|dock")
+      ->check(oneOf({"normal", "desktop", "dock"}));
 }
 
 std::vector<std::string> windowArguments(const GlobalOptions& global, const WindowOptions& window) {
@@ -71,6 +85,8 @@ std::vector<std::string> windowArguments(const GlobalOptions& global, const Wind
     args.insert(args.end(), {"--scale", s.str()});
   }
   if (window.openWith) args.insert(args.end(), {"--open-with", *window.openWith});
+  if (window.monitor) args.insert(args.end(), {"--monitor", *window.monitor});
+  if (window.type) args.insert(args.end(), {"--type", *window.type});
   return args;
 }
 

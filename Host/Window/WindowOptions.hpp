@@ -23,6 +23,8 @@ struct WindowOptions {
   std::optional<std::string> appearance;  // absent: the desktop's
   std::optional<double> scale;            // absent: the monitor's scale factor
   std::optional<std::string> openWith;    // absent: the desktop's default opener
+  std::optional<std::string> monitor;     // a number from 0 or a name; absent: the last one
+  std::optional<std::string> type;        // X11's window type; absent: the desktop's choice
 };
 
 inline constexpr const char* windowCommandName = "window";

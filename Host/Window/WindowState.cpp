@@ -20,6 +20,8 @@ namespace {
 
 // A file larger than this is not ours.
 constexpr std::uintmax_t largestStateFile = 64 * 1024;
+// More monitors than anyone has had: a file with more places is not ours either.
+constexpr std::size_t mostPlaces = 64;
 
 // A whole number of desktop units, within half of int's range either way: room for the
 // window's size to be added without overflow. Anything else is no position.
@@ -44,7 +46,29 @@ std::optional<int> coordinate(simdjson::dom::element value) {
   }
 }
 
+// An object's "x" and "y", when both are coordinates.
+std::optional<MonitorPlace> placeIn(simdjson::dom::object object) {
+  simdjson::dom::element value;
+  std::optional<int> x, y;
+  if (object["x"].get(value) == simdjson::SUCCESS) x = coordinate(value);
+  if (object["y"].get(value) == simdjson::SUCCESS) y = coordinate(value);
+  if (!x || !y) return std::nullopt;  // half a position is none
+  return MonitorPlace{*x, *y};
+}
+
 }  // namespace
+
+std::optional<MonitorPlace> placeOn(const WindowState& state, const std::string& monitor) {
+  const auto found = state.places.find(monitor);
+  if (found == state.places.end()) return std::nullopt;
+  return found->second;
+}
+
+void rememberPlace(WindowState& state, const std::string& monitor, MonitorPlace place) {
+  state.places[monitor] = place;
+  state.monitor = monitor;
+  state.x = state.y = std::nullopt;
+}
 
 fs::path windowStateFile(const std::string& home) {
   const char* state = std::getenv("XDG_STATE_HOME");
@@ -67,13 +91,27 @@ WindowState loadWindowState(const fs::path& file) {
   simdjson::dom::parser parser;
   simdjson::dom::object object;
   if (parser.parse(bytes).get_object().get(object) != simdjson::SUCCESS) return state;
-  simdjson::dom::element value;
-  if (object["x"].get(value) == simdjson::SUCCESS) state.x = coordinate(value);
-  if (object["y"].get(value) == simdjson::SUCCESS) state.y = coordinate(value);
-  if (!state.x || !state.y) state.x = state.y = std::nullopt;  // half a position is none
-  std::string_view family;
-  if (object["family"].get_string().get(family) == simdjson::SUCCESS && familyNamed(family)) {
-    state.family = std::string(family);
+  if (const std::optional<MonitorPlace> place = placeIn(object)) {
+    state.x = place->x;
+    state.y = place->y;
+  }
+  std::string_view text;
+  if (object["family"].get_string().get(text) == simdjson::SUCCESS && familyNamed(text)) {
+    state.family = std::string(text);
+  }
+  if (object["monitor"].get_string().get(text) == simdjson::SUCCESS && !text.empty()) {
+    state.monitor = std::string(text);
+  }
+  simdjson::dom::object places;
+  if (object["places"].get_object().get(places) == simdjson::SUCCESS) {
+    for (auto [name, value] : places) {
+      simdjson::dom::object place;
+      if (name.empty() || value.get_object().get(place) != simdjson::SUCCESS) continue;
+      if (const std::optional<MonitorPlace> p = placeIn(place)) {
+        state.places.emplace(std::string(name), *p);  // the first of a name given twice
+      }
+      if (state.places.size() == mostPlaces) break;
+    }
   }
   return state;
 }
@@ -83,6 +121,14 @@ void saveWindowState(const WindowState& state, const fs::path& file) {
   w.beginObject();
   if (state.x && state.y) w.key("x").integer(*state.x).key("y").integer(*state.y);
   if (state.family) w.key("family").string(*state.family);
+  if (state.monitor) w.key("monitor").string(*state.monitor);
+  if (!state.places.empty()) {
+    w.key("places").beginObject();
+    for (const auto& [name, place] : state.places) {
+      w.key(name).beginObject().key("x").integer(place.x).key("y").integer(place.y).endObject();
+    }
+    w.endObject();
+  }
   w.endObject();
   fs::create_directories(file.parent_path());
   fnd::writeFile(file, w.text() + "\n");

@@ -176,14 +176,28 @@ std::vector<Event> parseEvents(const std::string& text) {
 }
 
 WindowProcess::WindowProcess(const std::vector<std::string>& args, const std::string& display,
-                             const fs::path& folder, bool ignoreTerm)
+                             const fs::path& folder, bool ignoreTerm,
+                             const std::map<std::string, std::string>& extra)
     : out_(folder / "events.jsonl"), err_(folder / "errors.txt") {
   std::vector<std::string> words{PELLORA_WIDGETS_PROGRAM};
   words.insert(words.end(), args.begin(), args.end());
-  std::vector<std::string> environment =
-      environmentWith({{"DISPLAY", display}, {"XDG_STATE_HOME", (folder / "state").string()}},
-                      {"WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "NO_AT_BRIDGE",
-                       "GDK_RENDERING", "GDK_GL"});
+  // A runtime folder of its own: the lock that keeps one window per display lives there.
+  const fs::path runtime = folder / "runtime";
+  fs::create_directories(runtime);
+  fs::permissions(runtime, fs::perms::owner_all);
+  std::map<std::string, std::string> env{{"DISPLAY", display},
+                                         {"XDG_STATE_HOME", (folder / "state").string()},
+                                         {"XDG_RUNTIME_DIR", runtime.string()}};
+  for (const auto& [name, value] : extra) env[name] = value;
+  std::vector<std::string> unset{"WAYLAND_DISPLAY", "WAYLAND_SOCKET", "DBUS_SESSION_BUS_ADDRESS",
+                                 "NO_AT_BRIDGE", "GDK_RENDERING", "GDK_GL", "GDK_BACKEND",
+                                 "XDG_CURRENT_DESKTOP"};
+  std::erase_if(unset, [&](const std::string& name) { return extra.count(name) > 0; });
+  if (display.empty()) {
+    env.erase("DISPLAY");
+    unset.push_back("DISPLAY");
+  }
+  std::vector<std::string> environment = environmentWith(env, unset);
   const std::string out = out_.string(), err = err_.string();
   pid_ = fork();
   if (pid_ == 0) {

@@ -55,11 +55,13 @@ std::vector<Event> parseEvents(const std::string& text);
 
 class WindowProcess {
  public:
-  // pellora-widgets with `args`, on `display`, its state below `stateHome`; stdout and stderr
-  // go to files in `folder`. No session bus, and none of the variables the window sets for
-  // itself. With `ignoreTerm`, it starts with SIGTERM ignored.
+  // pellora-widgets with `args`, on the X `display` (none when empty), its state and runtime
+  // folder in `folder`, where its stdout and stderr go to files too. No session bus, no Wayland
+  // display, none of the variables the window sets for itself, unless `extra` (added to the
+  // environment) gives them. With `ignoreTerm`, it starts with SIGTERM ignored.
   WindowProcess(const std::vector<std::string>& args, const std::string& display,
-                const std::filesystem::path& folder, bool ignoreTerm = false);
+                const std::filesystem::path& folder, bool ignoreTerm = false,
+                const std::map<std::string, std::string>& extra = {});
   ~WindowProcess();  // kills the program if it still runs
   WindowProcess(const WindowProcess&) = delete;
   WindowProcess& operator=(const WindowProcess&) = delete;

@@ -33,6 +33,8 @@ TEST(WindowOptions, ArePassedOnUnchanged) {
       {"--json", "window", "--family", "large", "--placeholder", "--controls", "--above"},
       {"--home", "/tmp", "--now", "2025-12-09T10:00:00.25Z", "--os-version", "15.4", "window",
        "--below", "--appearance", "dark", "--scale", "1.25", "--open-with", "gio open"},
+      {"window", "--monitor", "HDMI-1", "--type", "dock"},
+      {"window", "--monitor", "0", "--type", "desktop"},
   };
   for (const auto& args : cases) {
     const Parsed first = parse(args);
@@ -48,6 +50,8 @@ TEST(WindowOptions, ArePassedOnUnchanged) {
     EXPECT_EQ(again.window.appearance, first.window.appearance);
     EXPECT_EQ(again.window.scale, first.window.scale);
     EXPECT_EQ(again.window.openWith, first.window.openWith);
+    EXPECT_EQ(again.window.monitor, first.window.monitor);
+    EXPECT_EQ(again.window.type, first.window.type);
   }
 }
 

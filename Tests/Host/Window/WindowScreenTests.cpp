@@ -321,7 +321,8 @@ TEST_F(WindowScreenTest, StopsWhenTheReaderOfItsEventsGoesAway) {
   hosttest::RunOptions options;
   options.outputClosedPipe = true;
   options.environment = {"DISPLAY=" + screen_.display(), "GDK_BACKEND=x11",
-                         "XDG_STATE_HOME=" + (scratch() / "state").string()};
+                         "XDG_STATE_HOME=" + (scratch() / "state").string(),
+                         "XDG_RUNTIME_DIR=" + scratch().string()};
   const hosttest::Outcome r =
       hosttest::runArgv({"/usr/bin/timeout", "-s", "KILL", "60", PELLORA_WIDGETS_PROGRAM, "--home",
                          home(), "--json", "window", "--placeholder"},
@@ -399,7 +400,9 @@ TEST_F(WindowScreenTest, RemembersWhereItWasMovedAndItsFamily) {
   std::ifstream in(state);
   std::stringstream s;
   s << in.rdbuf();
-  EXPECT_EQ(s.str(), "{\"x\":123,\"y\":77,\"family\":\"large\"}\n");
+  // Xvfb's one monitor is RandR's output "screen".
+  EXPECT_EQ(s.str(),
+            "{\"family\":\"large\",\"monitor\":\"screen\",\"places\":{\"screen\":{\"x\":123,\"y\":77}}}\n");
 
   // Started again without --family: the large tile, where it was left.
   auto again = start({"--placeholder"});
