@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -39,10 +40,24 @@ class WindowScreenTest : public hosttest::HostTest {
   }
 
   // pellora-widgets at the test's home and clock, --json, the window with `args`.
-  std::unique_ptr<WindowProcess> start(const std::vector<std::string>& args, bool ignoreTerm = false) {
+  // Its files go to `folder` (default: the scratch folder); `env` is added to its environment.
+  std::unique_ptr<WindowProcess> start(const std::vector<std::string>& args, bool ignoreTerm = false,
+                                       const std::map<std::string, std::string>& env = {},
+                                       std::optional<fs::path> folder = std::nullopt) {
     std::vector<std::string> all{"--home", home(), "--now", "2025-12-09T10:00:00Z", "--json", "window"};
     all.insert(all.end(), args.begin(), args.end());
-    return std::make_unique<WindowProcess>(all, screen_.display(), scratch(), ignoreTerm);
+    return std::make_unique<WindowProcess>(all, screen_.display(), folder.value_or(scratch()),
+                                           ignoreTerm, env);
+  }
+
+  // The ids of the visible windows of class pellora-widgets.
+  std::vector<std::string> windowIds() const {
+    const ToolRun r =
+        runTool({"xdotool", "search", "--onlyvisible", "--classname", "pellora-widgets"}, onScreen());
+    std::vector<std::string> ids;
+    std::istringstream lines(r.out);
+    for (std::string id; std::getline(lines, id);) ids.push_back(id);
+    return ids;
   }
 
   std::map<std::string, std::string> onScreen() const { return {{"DISPLAY", screen_.display()}}; }
@@ -443,6 +458,148 @@ TEST_F(WindowScreenTest, PutsARememberedPlaceOffTheScreenBackOnIt) {
   // The nearest place on the 1600 × 1200 screen for the 170 × 170 tile.
   const ToolRun geometry = runTool({"xdotool", "getwindowgeometry", id}, onScreen());
   EXPECT_NE(geometry.out.find("Position: 1430,1030"), std::string::npos) << geometry.out;
+}
+
+// Five starts at once, as five clicks on a link would make: one window; the other four bring it
+// forward and end with status 0.
+TEST_F(WindowScreenTest, FiveStartsMakeOneWindow) {
+  std::vector<std::unique_ptr<WindowProcess>> starts;
+  for (int i = 0; i < 5; ++i) {
+    const fs::path folder = scratch() / ("start-" + std::to_string(i));
+    fs::create_directories(folder);
+    // One runtime folder for all, as one user's session has.
+    starts.push_back(start({"--placeholder"}, false, {{"XDG_RUNTIME_DIR", scratch().string()}}, folder));
+  }
+  WindowProcess* running = nullptr;
+  int ended = 0;
+  const auto until = std::chrono::steady_clock::now() + 30s;
+  while (ended < 4 && std::chrono::steady_clock::now() < until) {
+    ended = 0;
+    for (const auto& s : starts) ended += s->running() ? 0 : 1;
+    std::this_thread::sleep_for(50ms);
+  }
+  ASSERT_EQ(ended, 4);
+  std::size_t presented = 0;
+  for (const auto& s : starts) {
+    if (s->running()) {
+      running = s.get();
+    } else {
+      EXPECT_EQ(s->wait(), 0) << s->errors();
+      EXPECT_EQ(s->errors(), "");
+      EXPECT_TRUE(s->events().empty());
+    }
+  }
+  ASSERT_NE(running, nullptr);
+  ASSERT_TRUE(running->waitFor([](const Event& e) { return e.event == "drawn"; })) << running->errors();
+  for (const Event& e : running->events()) presented += e.event == "presented";
+  EXPECT_EQ(presented, 4u);
+  EXPECT_EQ(windowIds().size(), 1u);
+
+  // Once it has gone, the next start is the window.
+  running->signal(SIGTERM);
+  EXPECT_EQ(running->wait(), 0);
+  const fs::path later = scratch() / "later";
+  fs::create_directories(later);
+  auto next = start({"--placeholder"}, false, {{"XDG_RUNTIME_DIR", scratch().string()}}, later);
+  EXPECT_TRUE(next->waitFor([](const Event& e) { return e.event == "drawn"; })) << next->errors();
+}
+
+// The X server ending under the window: one line, a stop event with the reason, status 1.
+TEST_F(WindowScreenTest, SaysSoWhenTheDisplayGoesAway) {
+  auto window = start({"--placeholder"});
+  ASSERT_TRUE(window->waitFor([](const Event& e) { return e.event == "drawn"; })) << window->errors();
+  kill(screen_.pid(), SIGKILL);
+  EXPECT_EQ(window->wait(), 1);
+  const std::string errors = window->errors();
+  EXPECT_EQ(errors.rfind("pellora-widgets: lost the display: the X server " + screen_.display(), 0), 0u)
+      << errors;
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  const std::vector<Event> events = window->events();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().event, "stop");
+  EXPECT_EQ(events.back().fields.at("why"), "display lost");
+}
+
+// The X11 window type: the desktop's choice (KDE's desktop, else an ordinary window), or --type.
+struct Typing {
+  std::vector<std::string> args;
+  const char* currentDesktop;
+  const char* type;  // in _NET_WM_WINDOW_TYPE
+};
+
+class WindowTypes : public WindowScreenTest, public ::testing::WithParamInterface<Typing> {};
+
+TEST_P(WindowTypes, AreTheOnesAskedFor) {
+  const Typing& c = GetParam();
+  std::vector<std::string> args{"--placeholder"};
+  args.insert(args.end(), c.args.begin(), c.args.end());
+  auto window = start(args, false, {{"XDG_CURRENT_DESKTOP", c.currentDesktop}});
+  const std::string id = windowId();
+  ASSERT_FALSE(id.empty()) << window->errors();
+  const auto shown = window->waitFor([](const Event& e) { return e.event == "shown"; });
+  ASSERT_TRUE(shown) << window->errors();
+  EXPECT_EQ(shown->fields.at("surface"), "x11");
+  const ToolRun props = runTool({"xprop", "-id", id, "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE"}, onScreen());
+  EXPECT_NE(props.out.find(std::string("_NET_WM_WINDOW_TYPE(ATOM) = ") + c.type), std::string::npos)
+      << props.out;
+  EXPECT_NE(props.out.find("_NET_WM_STATE_SKIP_TASKBAR"), std::string::npos) << props.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DesktopsAndOptions, WindowTypes,
+    ::testing::Values(Typing{{}, "GNOME", "_NET_WM_WINDOW_TYPE_NORMAL"},
+                      Typing{{}, "KDE", "_NET_WM_WINDOW_TYPE_DESKTOP"},
+                      Typing{{"--type", "normal"}, "KDE", "_NET_WM_WINDOW_TYPE_NORMAL"},
+                      Typing{{"--type", "desktop"}, "XFCE", "_NET_WM_WINDOW_TYPE_DESKTOP"},
+                      Typing{{"--type", "dock"}, "", "_NET_WM_WINDOW_TYPE_DOCK"}));
+
+// Window managers do not move a desktop window: it follows the pointer itself, and its place is
+// remembered on its monitor.
+TEST_F(WindowScreenTest, ADesktopWindowIsDraggedByHand) {
+  const fs::path state = scratch() / "state/pellora/window.json";
+  fs::create_directories(state.parent_path());
+  std::ofstream(state) << R"({"places":{"screen":{"x":100,"y":100}},"monitor":"screen"})";
+  auto window = start({"--placeholder", "--type", "desktop", "--scale", "1"});
+  const std::string id = windowId();
+  ASSERT_FALSE(id.empty()) << window->errors();
+  ASSERT_TRUE(window->waitFor([](const Event& e) { return e.event == "drawn"; })) << window->errors();
+  ASSERT_EQ(runTool({"xdotool", "mousemove", "110", "110", "mousedown", "1", "mousemove", "140", "130",
+                     "mousemove", "160", "150", "mouseup", "1"},
+                    onScreen())
+                .status,
+            0);
+  const auto until = std::chrono::steady_clock::now() + 20s;
+  std::string text;
+  while (std::chrono::steady_clock::now() < until) {
+    std::ifstream in(state);
+    std::stringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    if (text.find("\"x\":150") != std::string::npos) break;
+    std::this_thread::sleep_for(50ms);
+  }
+  EXPECT_EQ(text, "{\"monitor\":\"screen\",\"places\":{\"screen\":{\"x\":150,\"y\":140}}}\n");
+  EXPECT_NE(runTool({"xdotool", "getwindowgeometry", id}, onScreen()).out.find("Position: 150,140"),
+            std::string::npos);
+}
+
+// --monitor by number or name; one that is not there is a usage error naming those that are.
+TEST_F(WindowScreenTest, GoesToTheMonitorNamedAndRefusesOneThatIsNotThere) {
+  for (const char* monitor : {"0", "screen"}) {
+    const fs::path folder = scratch() / monitor;
+    fs::create_directories(folder);
+    auto window = start({"--placeholder", "--monitor", monitor}, false, {}, folder);
+    const auto shown = window->waitFor([](const Event& e) { return e.event == "shown"; });
+    ASSERT_TRUE(shown) << window->errors();
+    EXPECT_EQ(shown->fields.at("monitor"), "screen");
+    window->signal(SIGTERM);
+    EXPECT_EQ(window->wait(), 0);
+  }
+  auto wrong = start({"--placeholder", "--monitor", "HDMI-9"});
+  EXPECT_EQ(wrong->wait(), 2);
+  EXPECT_EQ(wrong->errors(),
+            "pellora-widgets: --monitor: no monitor \"HDMI-9\"; the monitor is 0 \"screen\"\n");
+  EXPECT_TRUE(wrong->events().empty());
 }
 
 }  // namespace
