@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "Host/Window/DesktopSurface.hpp"
 
-#include <gtk-layer-shell/gtk-layer-shell.h>
-
 #include "Host/Window/LayerSurface.hpp"
 #include "Host/Window/StackedWindow.hpp"
 
@@ -12,7 +10,7 @@ std::unique_ptr<DesktopSurface> makeDesktopSurface(GtkWindow* window, GtkWidget*
                                                    const SurfacePlacement& placement,
                                                    const SurfaceManners& manners,
                                                    DesktopSurface::Remember remember) {
-  if (gtk_layer_is_supported()) {
+  if (manners.layerShell) {
     return std::make_unique<LayerSurface>(window, area, placement, manners, std::move(remember));
   }
   return std::make_unique<StackedWindow>(window, area, placement, manners, std::move(remember));

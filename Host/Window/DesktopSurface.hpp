@@ -34,6 +34,7 @@ struct SurfacePlacement {
 };
 
 struct SurfaceManners {
+  bool layerShell = false;  // the compositor offers it
   bool above = false;
   WindowType type = WindowType::normal;  // X11's window type
   std::string layerNamespace;

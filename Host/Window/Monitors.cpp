@@ -8,19 +8,19 @@
 namespace host::window {
 
 std::vector<Monitor> displayMonitors(GdkDisplay* display) {
-  std::vector<OutputName> outputs;
+  const int n = gdk_display_get_n_monitors(display);
+  std::vector<std::string> outputs;
   if (GDK_IS_WAYLAND_DISPLAY(display)) {
-    outputs = waylandOutputNames(gdk_wayland_display_get_wl_display(display));
+    outputs = waylandGlobals(gdk_wayland_display_get_wl_display(display)).outputNames;
+    // GTK makes a monitor of each output in the order they are announced, which is the order
+    // they come to us in; where the counts differ (an output came or went meanwhile), the two
+    // lists cannot be paired and the model names stand.
+    if (outputs.size() != std::size_t(n)) outputs.clear();
   }
   std::vector<Monitor> monitors;
-  for (int i = 0, n = gdk_display_get_n_monitors(display); i < n; ++i) {
+  for (int i = 0; i < n; ++i) {
     GdkMonitor* monitor = gdk_display_get_monitor(display, i);
-    const ScreenArea at = geometryOf(monitor);
-    std::string name;
-    // GTK places a Wayland monitor where its output says it lies: that is how the two meet.
-    for (const OutputName& output : outputs) {
-      if (output.x == at.x && output.y == at.y) name = output.name;
-    }
+    std::string name = outputs.empty() ? std::string() : outputs[std::size_t(i)];
     if (name.empty()) {
       const char* model = gdk_monitor_get_model(monitor);
       name = model != nullptr && *model != '\0' ? model : std::to_string(i);
@@ -49,6 +49,12 @@ std::string nameOf(GdkMonitor* monitor, const std::vector<Monitor>& monitors) {
     if (m.monitor == monitor) return m.name;
   }
   return {};
+}
+
+bool offersLayerShell(GdkDisplay* display) {
+  // Asked of the compositor itself: gtk-layer-shell's own test warns where there is none.
+  return GDK_IS_WAYLAND_DISPLAY(display) &&
+         waylandGlobals(gdk_wayland_display_get_wl_display(display)).layerShell;
 }
 
 ScreenArea geometryOf(GdkMonitor* monitor) {

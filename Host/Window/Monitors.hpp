@@ -25,6 +25,9 @@ std::vector<std::string> monitorNames(const std::vector<Monitor>& monitors);
 // The name of `monitor`, one of `monitors` (empty when it is none of them).
 std::string nameOf(GdkMonitor* monitor, const std::vector<Monitor>& monitors);
 
+// Whether the display is a Wayland compositor's with the layer shell.
+bool offersLayerShell(GdkDisplay* display);
+
 ScreenArea geometryOf(GdkMonitor* monitor);
 ScreenArea workAreaOf(GdkMonitor* monitor);
 

@@ -25,7 +25,7 @@ constexpr std::string_view presentedAnswer = "presented\n";
 // How long an ask may take to arrive once its caller has connected.
 constexpr int askMilliseconds = 200;
 // A display name longer than this is shortened to a hash, to keep the socket's path short.
-constexpr std::size_t longestKey = 48;
+constexpr std::size_t longestKey = 24;
 
 std::string errnoText(int error) { return std::strerror(error); }
 

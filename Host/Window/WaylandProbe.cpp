@@ -21,35 +21,34 @@ void onGlobalRemoved(void*, wl_registry*, std::uint32_t) {}
 
 struct Output {
   wl_output* proxy = nullptr;
-  OutputName named;
+  std::string name;
 };
 
 struct Outputs {
   wl_registry* registry = nullptr;
+  bool layerShell = false;
   std::vector<std::unique_ptr<Output>> all;
 };
 
-void onGeometry(void* data, wl_output*, std::int32_t x, std::int32_t y, std::int32_t, std::int32_t,
-                std::int32_t, const char*, const char*, std::int32_t) {
-  auto* output = static_cast<Output*>(data);
-  output->named.x = x;
-  output->named.y = y;
-}
+void onGeometry(void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                std::int32_t, const char*, const char*, std::int32_t) {}
 void onMode(void*, wl_output*, std::uint32_t, std::int32_t, std::int32_t, std::int32_t) {}
 void onDone(void*, wl_output*) {}
 void onScale(void*, wl_output*, std::int32_t) {}
-void onName(void* data, wl_output*, const char* name) { static_cast<Output*>(data)->named.name = name; }
+void onName(void* data, wl_output*, const char* name) { static_cast<Output*>(data)->name = name; }
 void onDescription(void*, wl_output*, const char*) {}
 
 const wl_output_listener outputListener{onGeometry, onMode, onDone, onScale, onName, onDescription};
 
 void onGlobalForOutputs(void* data, wl_registry* registry, std::uint32_t id, const char* interface,
                         std::uint32_t version) {
-  if (std::strcmp(interface, wl_output_interface.name) != 0 || version < outputNameVersion) return;
   auto* outputs = static_cast<Outputs*>(data);
+  if (std::strcmp(interface, layerShellInterface) == 0) outputs->layerShell = true;
+  if (std::strcmp(interface, wl_output_interface.name) != 0) return;
   auto output = std::make_unique<Output>();
-  output->proxy = static_cast<wl_output*>(
-      wl_registry_bind(registry, id, &wl_output_interface, outputNameVersion));
+  // Bound at the version that tells the name where there is one; earlier ones tell none.
+  output->proxy = static_cast<wl_output*>(wl_registry_bind(
+      registry, id, &wl_output_interface, std::min(version, outputNameVersion)));
   wl_output_add_listener(output->proxy, &outputListener, output.get());
   outputs->all.push_back(std::move(output));
 }
@@ -74,7 +73,7 @@ Compositor probeCompositor() {
   return layerShell ? Compositor::withLayerShell : Compositor::withoutLayerShell;
 }
 
-std::vector<OutputName> waylandOutputNames(wl_display* display) {
+WaylandGlobals waylandGlobals(wl_display* display) {
   wl_event_queue* queue = wl_display_create_queue(display);
   auto* wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
   wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), queue);
@@ -85,15 +84,20 @@ std::vector<OutputName> waylandOutputNames(wl_display* display) {
   // The first round trip brings the globals, the second what each bound output says.
   wl_display_roundtrip_queue(display, queue);
   wl_display_roundtrip_queue(display, queue);
-  std::vector<OutputName> names;
+  WaylandGlobals globals;
+  globals.layerShell = outputs.layerShell;
   for (const auto& output : outputs.all) {
-    if (!output->named.name.empty()) names.push_back(output->named);
-    wl_output_release(output->proxy);
+    globals.outputNames.push_back(output->name);
+    if (wl_proxy_get_version(reinterpret_cast<wl_proxy*>(output->proxy)) >= WL_OUTPUT_RELEASE_SINCE_VERSION) {
+      wl_output_release(output->proxy);
+    } else {
+      wl_output_destroy(output->proxy);
+    }
   }
   wl_registry_destroy(outputs.registry);
   wl_proxy_wrapper_destroy(wrapper);
   wl_event_queue_destroy(queue);
-  return names;
+  return globals;
 }
 
 }  // namespace host::window

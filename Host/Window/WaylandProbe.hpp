@@ -17,13 +17,14 @@ namespace host::window {
 // one handed over as WAYLAND_SOCKET (which only the toolkit may take): Compositor::none.
 Compositor probeCompositor();
 
-struct OutputName {
-  int x = 0, y = 0;  // where the output lies in the compositor's space
-  std::string name;
+// What the compositor of `display` offers, asked on a queue of its own, so that the toolkit's
+// events are not disturbed.
+struct WaylandGlobals {
+  bool layerShell = false;
+  // The outputs' names, in the order the compositor announces them (the order of the toolkit's
+  // monitors too); an output that tells none (before wl_output version 4) has an empty one.
+  std::vector<std::string> outputNames;
 };
-
-// The outputs of `display` that tell their names (wl_output version 4 and later), asked on a
-// queue of their own so that the toolkit's events are not disturbed.
-std::vector<OutputName> waylandOutputNames(wl_display* display);
+WaylandGlobals waylandGlobals(wl_display* display);
 
 }  // namespace host::window

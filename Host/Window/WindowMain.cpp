@@ -7,7 +7,6 @@
 #include <CLI/CLI.hpp>
 #include <glib-unix.h>
 #include <gdk/gdkwayland.h>
-#include <gtk-layer-shell/gtk-layer-shell.h>
 #include <gtk/gtk.h>
 #include <unistd.h>
 
@@ -195,7 +194,8 @@ int run(const host::GlobalOptions& global, const host::WindowOptions& options,
                                     host::window::displayKey(gdk_display_get_name(display)));
   if (!single.first()) return 0;
 
-  if (GDK_IS_WAYLAND_DISPLAY(display) && !gtk_layer_is_supported()) {
+  settings.manners.layerShell = host::window::offersLayerShell(display);
+  if (GDK_IS_WAYLAND_DISPLAY(display) && !settings.manners.layerShell) {
     printError("the compositor offers no layer shell and no X server answers (XWayland): the "
                "widget is an ordinary window, stacked with the others and in the window list");
   }
