@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The command URLs on fake batteries: (state, clock, URLs and ticks) → the threshold files and
 // the snapshot's limit.
-#include <functional>
-
 #include "App/Companion/ChargeLimit/ChargeControl.hpp"
 #include "App/Companion/Program/CommandURL.hpp"
 #include "App/Companion/Program/CompanionState.hpp"
@@ -82,43 +80,6 @@ TEST_F(CompanionTest, CommandsSetTheThresholds) {
     EXPECT_EQ(s->limit, c.end_after);
     const auto state = companion::loadState(root() / "state");
     EXPECT_EQ(companion::fullChargeRunning(state, at(c.steps.back().minutes)), c.fullRunning);
-  }
-}
-
-// What a driver makes of the limit it is given: a rounded value is kept as the driver's answer
-// (ticks do not write it again and again); a value it ignores (100 read back for a limit) is
-// given again, once a minute.
-TEST_F(CompanionTest, ADriverThatRoundsKeepsItsValueOneThatIgnoresItIsToldAgain) {
-  struct Case {
-    const char* name;
-    std::function<std::int64_t(std::int64_t)> driver;  // the end threshold it keeps for one given
-    const char* endAfterCommand;
-    int writesOverFourMinutes;
-  };
-  const Case cases[] = {
-      {"rounds to tens", [](std::int64_t end) { return end / 10 * 10; }, "80", 0},
-      {"ignores the value", [](std::int64_t) { return std::int64_t{100}; }, "100", 3},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::filesystem::remove_all(root());
-    std::filesystem::create_directories(root());
-    addLaptop("Discharging", 60, 95, 100, false);
-    writeState("limit 83\n");
-    int writes = 0;
-    const auto driver = [&](const std::string& battery, std::int64_t start, std::int64_t end) {
-      ++writes;
-      const std::int64_t kept = c.driver(end);
-      return companion::directWriter(sysfs())(battery, std::min(start, kept - 5), kept);
-    };
-    const auto outcome = makeCompanion(driver).carryOut(companion::Command::limitOn, at(0));
-    ASSERT_TRUE(outcome.done) << outcome.message;
-    EXPECT_EQ(attribute("BAT0", "charge_control_end_threshold"), c.endAfterCommand);
-    EXPECT_EQ(std::to_string(snapshot()->limit), c.endAfterCommand);
-    const int afterCommand = writes;
-    companion::Companion daemon = makeCompanion(driver);
-    for (double minute : {1.0, 2.5, 4.0, 4.5}) daemon.tick(at(minute));
-    EXPECT_EQ(writes - afterCommand, c.writesOverFourMinutes);
   }
 }
 

@@ -123,7 +123,7 @@ TEST_F(ProgramTest, StatusShowsTheDriverAndAFullCharge) {
   ASSERT_EQ(runWith(pellora({"--now", "2025-12-09T10:00:00Z", "handle", "pellora://full"})).status, 0);
   const ProgramRun text = runWith(pellora({"--now", "2025-12-09T11:00:00Z", "status"}));
   EXPECT_EQ(text.status, 0) << text.err;
-  EXPECT_NE(text.out.find("BAT0 start 95, end 100"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("Charge limit: BAT0 \u2014 the battery's driver, charge_control_start_threshold, charge_control_end_threshold: start 95, end 100"), std::string::npos) << text.out;
   EXPECT_NE(text.out.find("until 2025-12-10T10:00:00Z"), std::string::npos) << text.out;
   const ProgramRun json = runWith(pellora({"--now", "2025-12-09T11:00:00Z", "status", "--json"}));
   EXPECT_NE(json.out.find("\"fullChargeUntil\":1765360800"), std::string::npos) << json.out;
