@@ -10,7 +10,9 @@ std::string holdsText(const FoundLimit& f) {
   const auto add = [&](const std::string& part) { text += (text.empty() ? "" : ", ") + part; };
   if (f.holds.chargeType) add("charge_types " + *f.holds.chargeType);
   if (f.holds.start) add("start " + std::to_string(*f.holds.start));
-  if (f.interface.keeps.lowest() < 100) {
+  if (f.interface.firmwareChoosesLevel) {
+    if (!f.holds.chargeType) add(f.holds.end ? (*f.holds.end < 100 ? "on" : "off") : "unreadable");
+  } else if (f.interface.keeps.lowest() < 100) {
     add(f.holds.end ? "end " + std::to_string(*f.holds.end) : "end unreadable (the driver answers nothing yet)");
   }
   if (f.holds.behaviour) add("charge_behaviour " + *f.holds.behaviour);
