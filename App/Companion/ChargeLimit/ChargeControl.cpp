@@ -138,6 +138,7 @@ bool learnFirmwareLevel(CompanionState& state, const std::vector<FoundLimit>& li
 }
 
 bool driverKeepsLimit(const CompanionState& state, const std::vector<FoundLimit>& limits, pellora::Date now) {
+  if (!state.limitOn && !state.fullUntil) return true;  // nothing wanted yet
   const std::int64_t wanted = wantedLimit(state, now);
   // Every battery counts: one that a driver reset alone would charge past the limit.
   return std::all_of(limits.begin(), limits.end(), [&](const FoundLimit& f) {
@@ -149,6 +150,8 @@ EnforceOutcome enforceLimits(CompanionState& state, const SysfsTree& tree,
                              const std::vector<FoundLimit>& limits, pellora::Date now,
                              const LimitWriter& writer, bool force, bool rewriteForgetful) {
   EnforceOutcome outcome;
+  // Nothing decided yet (a driver that read nothing to take the limit from): leave it as it is.
+  if (!force && !state.limitOn && !state.fullUntil) return outcome;
   const std::int64_t wanted = wantedLimit(state, now);
   std::vector<const FoundLimit*> due;
   bool differs = false;
