@@ -252,6 +252,18 @@ TEST_F(DriverTest, AFirmwareThatPicksTheLevelIsShownWhereChargingStopped) {
   EXPECT_NE(statusText().find("charging last stopped at 60%"), std::string::npos) << statusText();
 }
 
+// asus-wmi on a newer kernel reads nothing until it is first written: with no limit to take from
+// it and none decided, starting the companion writes nothing (the firmware may hold one).
+TEST_F(DriverTest, ADriverThatReadsNothingIsLeftAsItIsUntilALimitIsDecided) {
+  useFixture("asus-wmi");
+  DriverModel model("asus-wmi");
+  companion::Companion daemon = companionWith(model);
+  daemon.startHolding();
+  for (double minute : {0.0, 1.5, 3.0}) daemon.tick(at(minute));
+  EXPECT_TRUE(model.writes().empty()) << ::testing::PrintToString(model.writes());
+  EXPECT_EQ(statusText().find("instead of"), std::string::npos) << statusText();
+}
+
 // A battery whose driver none of the families knows: status says there is no limit to set.
 TEST_F(DriverTest, NothingFoundIsSaidSo) {
   useFixture("no-charge-limit");
