@@ -118,7 +118,9 @@ void BM_ReadSupplies(benchmark::State& state) {
                         fixtures[state.range(1)];
   for (auto _ : state) {
     const auto supplies = companion::readPowerSupplies(tree);
-    if (state.range(0) != 0) benchmark::DoNotOptimize(companion::readLimits(companion::SysfsTree(tree), supplies));
+    if (state.range(0) != 0) {
+      benchmark::DoNotOptimize(companion::readLimits(companion::SysfsTree(tree), supplies));
+    }
     benchmark::DoNotOptimize(supplies);
   }
 }

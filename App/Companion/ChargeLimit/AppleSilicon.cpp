@@ -13,8 +13,9 @@ std::optional<LimitInterface> findAppleSilicon(const SysfsTree& tree, const Powe
       !tree.exists(batteryFolderOf(battery.name) + "/" + endThresholdFile)) {
     return std::nullopt;
   }
-  LimitInterface limit = named(thresholdInterface(tree, battery, endOnly(KeptValues::only({80, 100}))),
-                               "macsmc_power", "Apple silicon");
+  LimitInterface limit =
+      named(thresholdInterface(tree, battery, endOnly(KeptValues::only({80, 100}))), "macsmc_power",
+            "Apple silicon");
   addBehaviour(limit, tree);
   return limit;
 }

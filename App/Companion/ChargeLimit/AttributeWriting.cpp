@@ -54,8 +54,7 @@ LimitError writeError(int error, const std::string& driver, const std::string& p
   switch (error) {
     case EACCES:
     case EPERM:
-    case EROFS:
-      return {LimitError::Kind::permission, "permission refused to write " + path};
+    case EROFS: return {LimitError::Kind::permission, "permission refused to write " + path};
     case EINVAL:
     case ERANGE:
     case EIO:
@@ -65,15 +64,15 @@ LimitError writeError(int error, const std::string& driver, const std::string& p
     case ENODEV:
     case ENXIO:
       return {LimitError::Kind::missing, who + " has no " + w.file + " now (" + path + ")"};
-    default:
-      return {LimitError::Kind::other, "cannot write " + path + ": " + std::strerror(error)};
+    default: return {LimitError::Kind::other, "cannot write " + path + ": " + std::strerror(error)};
   }
 }
 
 }  // namespace
 
 int storeAttribute(int folder, const std::string& file, const std::string& value) {
-  const int fd = ::openat(folder, file.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  const int fd =
+      ::openat(folder, file.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return errno;
   const std::string text = value + "\n";
   int error = 0;
@@ -91,7 +90,8 @@ AttributeFiles::AttributeFiles(const std::filesystem::path& root, AttributeStore
   root_ = ::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   const auto real = root_ >= 0 ? realPath(root_) : std::nullopt;
   if (!real) {
-    throw LimitError(LimitError::Kind::other, "no sysfs at " + root.string() + ": " + std::strerror(errno));
+    throw LimitError(LimitError::Kind::other,
+                     "no sysfs at " + root.string() + ": " + std::strerror(errno));
   }
   rootPath_ = *real;
 }
@@ -116,8 +116,10 @@ int AttributeFiles::folder(const std::string& relative) {
   if (!real || !inside(*real, rootPath_)) {
     why = "leads outside " + rootPath_.string();
   } else if (relative.rfind(batteryFolders, 0) == 0) {
-    if (attributeOf(fd, "type") != "Battery") why = "is not a battery";
-    else if (attributeOf(fd, "scope") == "Device") why = "is a device's battery, not the machine's";
+    if (attributeOf(fd, "type") != "Battery")
+      why = "is not a battery";
+    else if (attributeOf(fd, "scope") == "Device")
+      why = "is a device's battery, not the machine's";
   }
   if (!why.empty()) {
     ::close(fd);
@@ -142,7 +144,8 @@ std::optional<std::string> AttributeFiles::read(const AttributeWrite& where) {
   return text;
 }
 
-void writeAll(AttributeFiles& files, const std::string& driver, const std::vector<AttributeWrite>& writes) {
+void writeAll(AttributeFiles& files, const std::string& driver,
+              const std::vector<AttributeWrite>& writes) {
   std::vector<AttributeWrite> done;  // each write with what its file held before
   for (const AttributeWrite& w : writes) {
     const auto before = files.read(w);
@@ -159,7 +162,8 @@ void writeAll(AttributeFiles& files, const std::string& driver, const std::vecto
       throw;
     }
     // A choice attribute ("Trickle Fast [Standard] Custom") takes back its selected word.
-    if (before) done.push_back({w.folder, w.file, parseChoices(*before).selected.value_or(*before)});
+    if (before)
+      done.push_back({w.folder, w.file, parseChoices(*before).selected.value_or(*before)});
   }
 }
 

@@ -19,7 +19,8 @@ namespace companion {
 
 // Stores VALUE in FILE of the open folder; 0, or the errno the driver answered. The real one
 // writes the file; tests put a model of the driver here.
-using AttributeStore = std::function<int(int folder, const std::string& file, const std::string& value)>;
+using AttributeStore =
+    std::function<int(int folder, const std::string& file, const std::string& value)>;
 int storeAttribute(int folder, const std::string& file, const std::string& value);
 
 class AttributeFiles {
@@ -46,6 +47,7 @@ class AttributeFiles {
 
 // Writes `writes` in order. When one fails, the ones before it are put back as they were, in
 // reverse order, so that a limit is never half written; then the failure is thrown.
-void writeAll(AttributeFiles& files, const std::string& driver, const std::vector<AttributeWrite>& writes);
+void writeAll(AttributeFiles& files, const std::string& driver,
+              const std::vector<AttributeWrite>& writes);
 
 }  // namespace companion

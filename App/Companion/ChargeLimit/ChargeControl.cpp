@@ -25,7 +25,8 @@ std::optional<std::int64_t> keptValue(const std::vector<std::optional<std::int64
 
 bool holdsSetting(const CompanionState& state, const FoundLimit& f, const LimitSetting& setting) {
   const auto end = f.holds.end;
-  return end == setting.driverEnd || (state.writtenEnd == setting.driverEnd && end && state.keptEnd == end);
+  return end == setting.driverEnd ||
+         (state.writtenEnd == setting.driverEnd && end && state.keptEnd == end);
 }
 
 }  // namespace
@@ -34,7 +35,8 @@ std::string driverName(const LimitInterface& limit) {
   return limit.driver.empty() ? limit.title : limit.title + " (" + limit.driver + ")";
 }
 
-std::vector<FoundLimit> readLimits(const SysfsTree& tree, const std::vector<PowerSupply>& supplies) {
+std::vector<FoundLimit> readLimits(const SysfsTree& tree,
+                                   const std::vector<PowerSupply>& supplies) {
   std::vector<FoundLimit> found;
   for (LimitInterface& limit : findLimitInterfaces(tree, supplies)) {
     DriverHolds holds = limit.read(tree);
@@ -52,12 +54,13 @@ std::int64_t wantedLimit(const CompanionState& state, pellora::Date now) {
   return 100;
 }
 
-LimitSetting settingFor(const LimitInterface& limit, std::int64_t wanted, const CompanionState& state) {
+LimitSetting settingFor(const LimitInterface& limit, std::int64_t wanted,
+                        const CompanionState& state) {
   if (wanted >= 100) return {};
   const KeptValues& keeps = limit.keeps;
   if (limit.firmwareChoosesLevel) {
-    return {keeps.atOrBelow(wanted).value_or(keeps.lowest()), state.firmwareLevel.value_or(assumedFirmwareLevel),
-            false};
+    return {keeps.atOrBelow(wanted).value_or(keeps.lowest()),
+            state.firmwareLevel.value_or(assumedFirmwareLevel), false};
   }
   const auto below = keeps.atOrBelow(wanted);
   if (below == wanted) return {wanted, wanted, false};
@@ -67,7 +70,8 @@ LimitSetting settingFor(const LimitInterface& limit, std::int64_t wanted, const 
   return {end, end, false};
 }
 
-LimitRequest requestFor(const LimitInterface& limit, const LimitSetting& setting, const CompanionState& state) {
+LimitRequest requestFor(const LimitInterface& limit, const LimitSetting& setting,
+                        const CompanionState& state) {
   LimitRequest r;
   r.end = setting.driverEnd;
   r.start = r.end - startBelowEnd;
@@ -82,7 +86,8 @@ std::int64_t limitOf(const FoundLimit& f, const CompanionState& state, pellora::
   const LimitSetting setting = settingFor(f.interface, wantedLimit(state, now), state);
   const std::int64_t end = f.holds.end.value_or(100);
   if (setting.held) return setting.limit;
-  if (f.interface.firmwareChoosesLevel && end < 100) return state.firmwareLevel.value_or(assumedFirmwareLevel);
+  if (f.interface.firmwareChoosesLevel && end < 100)
+    return state.firmwareLevel.value_or(assumedFirmwareLevel);
   return end;
 }
 
@@ -93,7 +98,8 @@ std::int64_t limitInForce(const std::vector<FoundLimit>& limits, const Companion
   return result;
 }
 
-bool adoptDriverLimit(CompanionState& state, const std::vector<FoundLimit>& limits, pellora::Date now) {
+bool adoptDriverLimit(CompanionState& state, const std::vector<FoundLimit>& limits,
+                      pellora::Date now) {
   if (state.limitOn) return false;
   const auto first = std::find_if(limits.begin(), limits.end(),
                                   [](const FoundLimit& f) { return f.holds.end.has_value(); });
@@ -124,20 +130,22 @@ bool endExpiredFullCharge(CompanionState& state, pellora::Date now) {
   return true;
 }
 
-bool learnFirmwareLevel(CompanionState& state, const std::vector<FoundLimit>& limits, bool wasCharging,
-                        bool chargingNow, bool externalPower, std::int64_t percent) {
+bool learnFirmwareLevel(CompanionState& state, const std::vector<FoundLimit>& limits,
+                        bool wasCharging, bool chargingNow, bool externalPower,
+                        std::int64_t percent) {
   const bool chosenByFirmware = std::any_of(limits.begin(), limits.end(), [](const FoundLimit& f) {
     return f.interface.firmwareChoosesLevel && f.holds.end.value_or(100) < 100;
   });
-  if (!chosenByFirmware || !wasCharging || chargingNow || !externalPower || percent < 20 || percent > 99 ||
-      state.firmwareLevel == percent) {
+  if (!chosenByFirmware || !wasCharging || chargingNow || !externalPower || percent < 20 ||
+      percent > 99 || state.firmwareLevel == percent) {
     return false;
   }
   state.firmwareLevel = percent;
   return true;
 }
 
-bool driverKeepsLimit(const CompanionState& state, const std::vector<FoundLimit>& limits, pellora::Date now) {
+bool driverKeepsLimit(const CompanionState& state, const std::vector<FoundLimit>& limits,
+                      pellora::Date now) {
   if (!state.limitOn && !state.fullUntil) return true;  // nothing wanted yet
   const std::int64_t wanted = wantedLimit(state, now);
   // Every battery counts: one that a driver reset alone would charge past the limit.
@@ -161,11 +169,12 @@ EnforceOutcome enforceLimits(CompanionState& state, const SysfsTree& tree,
     if (force || !keeps || (rewriteForgetful && f.interface.forgetful)) due.push_back(&f);
   }
   if (due.empty()) return outcome;
-  const bool afterResume = rewriteForgetful && std::any_of(due.begin(), due.end(), [](const FoundLimit* f) {
-                             return f->interface.forgetful;
-                           });
+  const bool afterResume =
+      rewriteForgetful && std::any_of(due.begin(), due.end(),
+                                      [](const FoundLimit* f) { return f->interface.forgetful; });
   if (!force && !afterResume) {
-    if (state.lastThresholdWrite && seconds(now) - seconds(*state.lastThresholdWrite) < rewriteIntervalSeconds &&
+    if (state.lastThresholdWrite &&
+        seconds(now) - seconds(*state.lastThresholdWrite) < rewriteIntervalSeconds &&
         seconds(now) >= seconds(*state.lastThresholdWrite)) {
       return outcome;
     }

@@ -43,11 +43,13 @@ struct LimitSetting {
   std::int64_t limit = 100;      // the limit in force
   bool held = false;             // the daemon holds `limit` through charge_behaviour
 };
-LimitSetting settingFor(const LimitInterface& limit, std::int64_t wanted, const CompanionState& state);
+LimitSetting settingFor(const LimitInterface& limit, std::int64_t wanted,
+                        const CompanionState& state);
 
 // What the driver is given for a setting: the end, the start 5 below it (within what the driver
 // keeps), and the charge type to go back to.
-LimitRequest requestFor(const LimitInterface& limit, const LimitSetting& setting, const CompanionState& state);
+LimitRequest requestFor(const LimitInterface& limit, const LimitSetting& setting,
+                        const CompanionState& state);
 
 // The limit in force on one battery: what its driver holds, the limit the daemon holds, or the
 // level a firmware that picks its own was seen to stop at.
@@ -58,7 +60,8 @@ std::int64_t limitInForce(const std::vector<FoundLimit>& limits, const Companion
 
 // On the first reading with a charge limit, takes on/off and the limit from what the driver
 // holds, so that starting the companion changes nothing. True when the state changed.
-bool adoptDriverLimit(CompanionState& state, const std::vector<FoundLimit>& limits, pellora::Date now);
+bool adoptDriverLimit(CompanionState& state, const std::vector<FoundLimit>& limits,
+                      pellora::Date now);
 
 // Ends a full charge whose deadline has passed, and brings one more than a day ahead back to a
 // day from now. True when the state changed.
@@ -66,8 +69,9 @@ bool endExpiredFullCharge(CompanionState& state, pellora::Date now);
 
 // Notes the level where a firmware that picks its own stopped charging: the battery was charging
 // at the last look and now is not, on external power. True when the state changed.
-bool learnFirmwareLevel(CompanionState& state, const std::vector<FoundLimit>& limits, bool wasCharging,
-                        bool chargingNow, bool externalPower, std::int64_t percent);
+bool learnFirmwareLevel(CompanionState& state, const std::vector<FoundLimit>& limits,
+                        bool wasCharging, bool chargingNow, bool externalPower,
+                        std::int64_t percent);
 
 struct EnforceOutcome {
   bool wrote = false;
@@ -84,7 +88,8 @@ EnforceOutcome enforceLimits(CompanionState& state, const SysfsTree& tree,
                              const LimitWriter& writer, bool force, bool rewriteForgetful = false);
 
 // Whether every driver holds what it should (or its rounded form of what it was last given).
-bool driverKeepsLimit(const CompanionState& state, const std::vector<FoundLimit>& limits, pellora::Date now);
+bool driverKeepsLimit(const CompanionState& state, const std::vector<FoundLimit>& limits,
+                      pellora::Date now);
 
 // The driver's name for a person: "ThinkPad (thinkpad_acpi)".
 std::string driverName(const LimitInterface& limit);

@@ -51,7 +51,8 @@ bool plainName(const std::string& name) {
 }
 
 // Digits only, from LOWEST to HIGHEST.
-std::optional<std::int64_t> percentage(const std::string& text, std::int64_t lowest, std::int64_t highest) {
+std::optional<std::int64_t> percentage(const std::string& text, std::int64_t lowest,
+                                       std::int64_t highest) {
   if (text.empty() || text.size() > 3) return std::nullopt;
   for (char c : text) {
     if (c < '0' || c > '9') return std::nullopt;
@@ -77,11 +78,13 @@ std::string field(const std::optional<std::int64_t>& v) { return v ? std::to_str
 
 int main(int argc, char** argv) {
   const std::string usage =
-      "usage: pellora-charge-limit BATTERY START END [TYPE] | BATTERY behaviour auto|inhibit-charge";
+      "usage: pellora-charge-limit BATTERY START END [TYPE] | BATTERY behaviour "
+      "auto|inhibit-charge";
   if (argc != 4 && argc != 5) return refuse(usage);
   companion::LimitOrder order;
   order.battery = argv[1];
-  if (!plainName(order.battery)) return refuse("not a power supply name: \"" + order.battery + "\"");
+  if (!plainName(order.battery))
+    return refuse("not a power supply name: \"" + order.battery + "\"");
   if (std::string(argv[2]) == "behaviour") {
     if (argc != 4) return refuse(usage);
     const std::string word = argv[3];
@@ -92,8 +95,12 @@ int main(int argc, char** argv) {
   } else {
     const auto start = percentage(argv[2], 0, 99);
     const auto end = percentage(argv[3], 50, 100);
-    if (!start) return refuse(std::string("the start threshold must be a whole number from 0 to 99, got \"") + argv[2] + "\"");
-    if (!end) return refuse(std::string("the end threshold must be a whole number from 50 to 100, got \"") + argv[3] + "\"");
+    if (!start)
+      return refuse(std::string("the start threshold must be a whole number from 0 to 99, got \"") +
+                    argv[2] + "\"");
+    if (!end)
+      return refuse(std::string("the end threshold must be a whole number from 50 to 100, got \"") +
+                    argv[3] + "\"");
     if (*start >= *end) return refuse("the start threshold must be below the end threshold");
     companion::LimitRequest request{*start, *end, std::nullopt};
     if (argc == 5) {
@@ -121,8 +128,10 @@ int main(int argc, char** argv) {
     const auto limit = companion::findLimitInterface(tree, s);
     if (!limit) break;
     const companion::DriverHolds holds = limit->read(tree);
-    if (order.behaviour) std::cout << holds.behaviour.value_or("-") << '\n';
-    else std::cout << field(holds.start) << ' ' << field(holds.end) << '\n';
+    if (order.behaviour)
+      std::cout << holds.behaviour.value_or("-") << '\n';
+    else
+      std::cout << field(holds.start) << ' ' << field(holds.end) << '\n';
   }
   return 0;
 }

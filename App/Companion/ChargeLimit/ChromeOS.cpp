@@ -14,8 +14,8 @@ std::optional<LimitInterface> findChromeOS(const SysfsTree& tree, const PowerSup
   }
   ThresholdShape shape;
   if (tree.exists(folder + "/" + startThresholdFile)) shape.startKeeps = KeptValues{{0, 99}};
-  LimitInterface limit =
-      named(thresholdInterface(tree, battery, shape), "cros_charge-control", "Chromebook / Framework");
+  LimitInterface limit = named(thresholdInterface(tree, battery, shape), "cros_charge-control",
+                               "Chromebook / Framework");
   addBehaviour(limit, tree);
   return limit;
 }

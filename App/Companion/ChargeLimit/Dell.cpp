@@ -16,9 +16,9 @@ std::optional<LimitInterface> findDell(const SysfsTree& tree, const PowerSupply&
     return std::nullopt;
   }
   const Choices offered = parseChoices(*types);
-  LimitInterface limit = named(
-      thresholdInterface(tree, battery, startAndEnd({{50, 95}}, {{55, 100}})),
-      "dell-laptop", "Dell");
+  LimitInterface limit =
+      named(thresholdInterface(tree, battery, startAndEnd({{50, 95}}, {{55, 100}})), "dell-laptop",
+            "Dell");
   limit.files = "charge_types, " + limit.files;
   limit.writable.emplace_back(folder, "charge_types");
 
@@ -38,7 +38,8 @@ std::optional<LimitInterface> findDell(const SysfsTree& tree, const PowerSupply&
   const auto readThresholds = limit.read;
   limit.read = [readThresholds, folder](const SysfsTree& t) {
     DriverHolds holds = readThresholds(t);
-    if (const auto line = t.line(folder + "/charge_types")) holds.chargeType = parseChoices(*line).selected;
+    if (const auto line = t.line(folder + "/charge_types"))
+      holds.chargeType = parseChoices(*line).selected;
     // Outside Custom the thresholds are not in force: the battery charges as its mode says.
     if (holds.chargeType != "Custom") holds.end = 100;
     return holds;

@@ -8,9 +8,9 @@ namespace {
 
 // Vendor families first, each recognised by its own signs; the standard files last.
 constexpr DriverFinder finders[] = {
-    findAppleSilicon, findThinkPad, findDell,  findMsiEc,    findHuawei, findAsus,
+    findAppleSilicon, findThinkPad, findDell,    findMsiEc,      findHuawei,   findAsus,
     findLg,           findToshiba,  findFujitsu, findGalaxyBook, findChromeOS, findSystem76,
-    findIdeaPad,      findSamsung,  findSony,  findStandard,
+    findIdeaPad,      findSamsung,  findSony,    findStandard,
 };
 
 }  // namespace
@@ -18,15 +18,18 @@ constexpr DriverFinder finders[] = {
 std::optional<LimitInterface> endThresholdOf(const SysfsTree& tree, const PowerSupply& battery,
                                              const char* module, const char* driver,
                                              const char* title, KeptValues keeps) {
-  if (!tree.hasModule(module) || !tree.exists(batteryFolderOf(battery.name) + "/" + endThresholdFile)) {
+  if (!tree.hasModule(module) ||
+      !tree.exists(batteryFolderOf(battery.name) + "/" + endThresholdFile)) {
     return std::nullopt;
   }
-  LimitInterface limit = named(thresholdInterface(tree, battery, endOnly(std::move(keeps))), driver, title);
+  LimitInterface limit =
+      named(thresholdInterface(tree, battery, endOnly(std::move(keeps))), driver, title);
   addBehaviour(limit, tree);
   return limit;
 }
 
-std::optional<LimitInterface> findLimitInterface(const SysfsTree& tree, const PowerSupply& battery) {
+std::optional<LimitInterface> findLimitInterface(const SysfsTree& tree,
+                                                 const PowerSupply& battery) {
   for (DriverFinder find : finders) {
     if (auto limit = find(tree, battery)) return limit;
   }

@@ -14,7 +14,8 @@ namespace companion {
 // A family's finder: its interface for this battery, when its driver drives it. A driver is
 // recognised as the kernel shows it: its module under module/NAME, its platform device under
 // devices/platform/NAME, the battery's own name where that is the sign, and the files present.
-using DriverFinder = std::optional<LimitInterface> (*)(const SysfsTree& tree, const PowerSupply& battery);
+using DriverFinder = std::optional<LimitInterface> (*)(const SysfsTree& tree,
+                                                       const PowerSupply& battery);
 
 std::optional<LimitInterface> findThinkPad(const SysfsTree& tree, const PowerSupply& battery);
 std::optional<LimitInterface> findDell(const SysfsTree& tree, const PowerSupply& battery);

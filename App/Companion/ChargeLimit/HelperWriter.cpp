@@ -12,7 +12,8 @@ LimitWriter helperWriter(const std::filesystem::path& helperProgram) {
     if (order.behaviour) {
       argv.insert(argv.end(), {"behaviour", *order.behaviour});
     } else if (order.limit) {
-      argv.insert(argv.end(), {std::to_string(order.limit->start), std::to_string(order.limit->end)});
+      argv.insert(argv.end(),
+                  {std::to_string(order.limit->start), std::to_string(order.limit->end)});
       if (order.limit->restoreType) argv.push_back(*order.limit->restoreType);
     }
     const ChildResult r = runProgram(argv);
@@ -21,7 +22,8 @@ LimitWriter helperWriter(const std::filesystem::path& helperProgram) {
     // pkexec: 126 when the user dismissed or was refused the authorization, 127 when it could
     // not run at all.
     if (r.status == 126) throw LimitError(LimitError::Kind::permission, "permission refused");
-    if (line.empty()) line = "the charge-limit helper failed (exit " + std::to_string(r.status) + ")";
+    if (line.empty())
+      line = "the charge-limit helper failed (exit " + std::to_string(r.status) + ")";
     const std::string prefix = "pellora-charge-limit: ";
     if (line.rfind(prefix, 0) == 0) line.erase(0, prefix.size());
     // The helper: 2 refused, 3 the battery or its file is gone, 1 the write failed.

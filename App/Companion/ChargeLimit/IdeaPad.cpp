@@ -17,8 +17,9 @@ std::optional<LimitInterface> findIdeaPad(const SysfsTree& tree, const PowerSupp
   for (const std::string& device : tree.names(drivers)) {
     const std::string folder = drivers + "/" + device;
     if (device.rfind("VPC2004:", 0) != 0 || !tree.exists(folder + "/conservation_mode")) continue;
-    LimitInterface limit = named(platformInterface(battery, switchShape(folder, "conservation_mode", 80)),
-                                 "ideapad-laptop", "Lenovo conservation mode");
+    LimitInterface limit =
+        named(platformInterface(battery, switchShape(folder, "conservation_mode", 80)),
+              "ideapad-laptop", "Lenovo conservation mode");
     limit.firmwareChoosesLevel = true;
     return limit;
   }

@@ -7,9 +7,10 @@ namespace companion {
 namespace {
 
 // "LG gram (lg-laptop) keeps an end of 80 or 100, not 60"
-[[noreturn]] void refuse(const LimitInterface& limit, const std::string& keeps, std::int64_t value) {
-  throw LimitError(LimitError::Kind::refused, limit.title + " (" + limit.driver + ") keeps " + keeps +
-                                                  ", not " + std::to_string(value));
+[[noreturn]] void refuse(const LimitInterface& limit, const std::string& keeps,
+                         std::int64_t value) {
+  throw LimitError(LimitError::Kind::refused, limit.title + " (" + limit.driver + ") keeps " +
+                                                  keeps + ", not " + std::to_string(value));
 }
 
 }  // namespace
@@ -127,7 +128,8 @@ void addBehaviour(LimitInterface& limit, const SysfsTree& tree) {
   const std::string folder = limit.batteryFolder;
   limit.read = [read, folder](const SysfsTree& t) {
     DriverHolds holds = read(t);
-    if (const auto line = t.line(folder + "/charge_behaviour")) holds.behaviour = parseChoices(*line).selected;
+    if (const auto line = t.line(folder + "/charge_behaviour"))
+      holds.behaviour = parseChoices(*line).selected;
     return holds;
   };
 }
@@ -154,7 +156,8 @@ std::vector<AttributeWrite> LimitInterface::writesFor(const LimitRequest& reques
   std::vector<AttributeWrite> writes = plan(request, now);
   for (const AttributeWrite& w : writes) {
     if (!mayWrite(w.folder, w.file)) {
-      throw LimitError(LimitError::Kind::refused, driver + " names no file " + w.folder + "/" + w.file);
+      throw LimitError(LimitError::Kind::refused,
+                       driver + " names no file " + w.folder + "/" + w.file);
     }
   }
   return writes;

@@ -56,6 +56,7 @@ void addBehaviour(LimitInterface& limit, const SysfsTree& tree);
 LimitInterface named(LimitInterface limit, std::string driver, std::string title);
 
 // A whole percent from a driver's file; garbage and values outside LOWEST–100 are none.
-std::optional<std::int64_t> percentIn(const std::optional<std::string>& text, std::int64_t lowest = 0);
+std::optional<std::int64_t> percentIn(const std::optional<std::string>& text,
+                                      std::int64_t lowest = 0);
 
 }  // namespace companion

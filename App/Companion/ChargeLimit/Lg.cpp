@@ -16,7 +16,8 @@ std::optional<LimitInterface> findLg(const SysfsTree& tree, const PowerSupply& b
                         [](const std::string& text) { return percentIn(text, 1); }};
     limit = named(platformInterface(battery, shape), "lg-laptop", "LG gram");
   } else {
-    limit = endThresholdOf(tree, battery, "lg_laptop", "lg-laptop", "LG gram", KeptValues::only({80, 100}));
+    limit = endThresholdOf(tree, battery, "lg_laptop", "lg-laptop", "LG gram",
+                           KeptValues::only({80, 100}));
   }
   if (limit) limit->forgetful = true;
   return limit;

@@ -45,12 +45,12 @@ struct DriverHolds {
 };
 
 struct LimitInterface {
-  std::string driver;         // the kernel's name for it: thinkpad_acpi, lg-laptop
-  std::string title;          // for a person: "ThinkPad", "LG gram"
-  std::string battery;        // the battery it limits
-  std::string batteryFolder;  // class/power_supply/BATTERY
-  std::string files;          // for a person: which files it uses
-  KeptValues keeps;           // the end values it keeps
+  std::string driver;                    // the kernel's name for it: thinkpad_acpi, lg-laptop
+  std::string title;                     // for a person: "ThinkPad", "LG gram"
+  std::string battery;                   // the battery it limits
+  std::string batteryFolder;             // class/power_supply/BATTERY
+  std::string files;                     // for a person: which files it uses
+  KeptValues keeps;                      // the end values it keeps
   std::optional<KeptValues> startKeeps;  // the start values, where a start is written
   // The firmware picks the level (conservation mode, Long_Life, Samsung's extender): the
   // driver keeps "on" (shown as 80) or off (100).

@@ -13,7 +13,8 @@ std::string holdsText(const FoundLimit& f) {
   if (f.interface.firmwareChoosesLevel) {
     if (!f.holds.chargeType) add(f.holds.end ? (*f.holds.end < 100 ? "on" : "off") : "unreadable");
   } else if (f.interface.keeps.lowest() < 100) {
-    add(f.holds.end ? "end " + std::to_string(*f.holds.end) : "end unreadable (the driver answers nothing yet)");
+    add(f.holds.end ? "end " + std::to_string(*f.holds.end)
+                    : "end unreadable (the driver answers nothing yet)");
   }
   if (f.holds.behaviour) add("charge_behaviour " + *f.holds.behaviour);
   return text;
@@ -26,16 +27,20 @@ std::string keepsSentence(const FoundLimit& f, const CompanionState& state, pell
   if (limit.firmwareChoosesLevel) {
     text += ": the firmware chooses the level";
     if (inForce >= 100) return text + "; the limit is off";
-    if (state.firmwareLevel) return text + "; charging last stopped at " + std::to_string(*state.firmwareLevel) + "%";
-    return text + " (taken as " + std::to_string(assumedFirmwareLevel) + "% until charging is seen to stop)";
+    if (state.firmwareLevel)
+      return text + "; charging last stopped at " + std::to_string(*state.firmwareLevel) + "%";
+    return text + " (taken as " + std::to_string(assumedFirmwareLevel) +
+           "% until charging is seen to stop)";
   }
-  text += limit.keeps.lowest() < 100 ? " keeps " + limit.keeps.describe() : " keeps no level itself";
+  text +=
+      limit.keeps.lowest() < 100 ? " keeps " + limit.keeps.describe() : " keeps no level itself";
   if (inForce >= 100) return text + ": no limit";
   text += ": the limit is " + std::to_string(inForce);
   const LimitSetting setting = settingFor(limit, wantedLimit(state, now), state);
   if (setting.held) {
     text += ", held by the daemon through charge_behaviour";
-    if (setting.driverEnd < 100) text += ", with " + std::to_string(setting.driverEnd) + " in the firmware as a safety net";
+    if (setting.driverEnd < 100)
+      text += ", with " + std::to_string(setting.driverEnd) + " in the firmware as a safety net";
   }
   return text;
 }
@@ -51,12 +56,13 @@ std::optional<std::string> limitNote(const std::vector<FoundLimit>& limits, std:
     if (limit.firmwareChoosesLevel) {
       part = limit.title + ": the firmware chooses the level";
     } else if (setting.held) {
-      part = limit.title + " keeps " + limit.keeps.describe() + ": the daemon holds " + std::to_string(wanted) +
-             "% itself";
+      part = limit.title + " keeps " + limit.keeps.describe() + ": the daemon holds " +
+             std::to_string(wanted) + "% itself";
     } else if (!limit.keeps.atOrBelow(wanted)) {
-      throw std::runtime_error(driverName(limit) + " keeps " + limit.keeps.describe() + ": no limit at or below " +
-                               std::to_string(wanted) + "%; the lowest it keeps is " +
-                               std::to_string(limit.keeps.lowest()) + "%");
+      throw std::runtime_error(driverName(limit) + " keeps " + limit.keeps.describe() +
+                               ": no limit at or below " + std::to_string(wanted) +
+                               "%; the lowest it keeps is " + std::to_string(limit.keeps.lowest()) +
+                               "%");
     } else if (setting.limit != wanted) {
       part = limit.title + " keeps " + limit.keeps.describe() + ": the limit will be " +
              std::to_string(setting.limit) + "%";

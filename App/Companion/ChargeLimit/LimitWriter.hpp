@@ -29,7 +29,8 @@ void carryOutOrder(const std::filesystem::path& root, const LimitOrder& order,
                    const AttributeStore& store = storeAttribute);
 
 // Writes below the sysfs root itself (a test tree); `store` stands for the drivers.
-LimitWriter directWriter(const std::filesystem::path& sysfsRoot, AttributeStore store = storeAttribute);
+LimitWriter directWriter(const std::filesystem::path& sysfsRoot,
+                         AttributeStore store = storeAttribute);
 
 // Runs `pkexec HELPER BATTERY START END [TYPE]` or `pkexec HELPER BATTERY behaviour WORD`.
 LimitWriter helperWriter(const std::filesystem::path& helperProgram);

@@ -9,8 +9,9 @@ namespace companion {
 std::optional<LimitInterface> findSamsung(const SysfsTree& tree, const PowerSupply& battery) {
   const std::string folder = "devices/platform/samsung";
   if (!tree.exists(folder + "/battery_life_extender")) return std::nullopt;
-  LimitInterface limit = named(platformInterface(battery, switchShape(folder, "battery_life_extender", 80)),
-                               "samsung-laptop", "Samsung battery life extender");
+  LimitInterface limit =
+      named(platformInterface(battery, switchShape(folder, "battery_life_extender", 80)),
+            "samsung-laptop", "Samsung battery life extender");
   limit.firmwareChoosesLevel = true;
   return limit;
 }

@@ -22,7 +22,8 @@ bool notable(const std::string& battery) {
 }
 
 // Writes auto to one battery; true when it is free to charge (written, or gone).
-bool release(CompanionState& state, const std::string& battery, const LimitWriter& writer, HoldOutcome& outcome) {
+bool release(CompanionState& state, const std::string& battery, const LimitWriter& writer,
+             HoldOutcome& outcome) {
   try {
     writer({battery, std::nullopt, "auto"});
     outcome.wrote = true;
@@ -38,8 +39,8 @@ bool release(CompanionState& state, const std::string& battery, const LimitWrite
 
 }  // namespace
 
-HoldOutcome holdLimits(CompanionState& state, const std::vector<FoundLimit>& limits, pellora::Date now,
-                       std::int64_t percent, bool externalPower, bool mayInhibit,
+HoldOutcome holdLimits(CompanionState& state, const std::vector<FoundLimit>& limits,
+                       pellora::Date now, std::int64_t percent, bool externalPower, bool mayInhibit,
                        const LimitWriter& writer, const StateSaver& save) {
   HoldOutcome outcome;
   const std::int64_t wanted = wantedLimit(state, now);
@@ -53,7 +54,8 @@ HoldOutcome holdLimits(CompanionState& state, const std::vector<FoundLimit>& lim
       if (release(state, limit.battery, writer, outcome)) save();
       continue;
     }
-    if (!setting.held || !mayInhibit || inhibited || !externalPower || percent < setting.limit) continue;
+    if (!setting.held || !mayInhibit || inhibited || !externalPower || percent < setting.limit)
+      continue;
     if (!notable(limit.battery)) continue;
     if (!ours) {
       state.heldBatteries.push_back(limit.battery);
@@ -78,7 +80,8 @@ HoldOutcome releaseHolds(CompanionState& state, const LimitWriter& writer, const
   HoldOutcome outcome;
   const std::vector<std::string> held = state.heldBatteries;
   bool changed = false;
-  for (const std::string& battery : held) changed = release(state, battery, writer, outcome) || changed;
+  for (const std::string& battery : held)
+    changed = release(state, battery, writer, outcome) || changed;
   if (changed) save();
   return outcome;
 }

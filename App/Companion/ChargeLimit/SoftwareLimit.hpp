@@ -30,8 +30,8 @@ using StateSaver = std::function<bool()>;
 
 // One look at the held limits. Only the daemon inhibits (`mayInhibit`); every caller lets a
 // battery charge again when its charge fell to the start or its limit is no longer held.
-HoldOutcome holdLimits(CompanionState& state, const std::vector<FoundLimit>& limits, pellora::Date now,
-                       std::int64_t percent, bool externalPower, bool mayInhibit,
+HoldOutcome holdLimits(CompanionState& state, const std::vector<FoundLimit>& limits,
+                       pellora::Date now, std::int64_t percent, bool externalPower, bool mayInhibit,
                        const LimitWriter& writer, const StateSaver& save);
 
 // Writes auto to every battery noted as held, and forgets the ones written (and the ones that

@@ -21,8 +21,12 @@ std::optional<LimitInterface> findStandard(const SysfsTree& tree, const PowerSup
     limit.driver = "";
     limit.title = "the battery's driver";
     limit.keeps = KeptValues::only({100});
-    limit.read = [](const SysfsTree&) { return DriverHolds{std::nullopt, 100, std::nullopt, std::nullopt}; };
-    limit.plan = [](const LimitRequest&, const DriverHolds&) { return std::vector<AttributeWrite>{}; };
+    limit.read = [](const SysfsTree&) {
+      return DriverHolds{std::nullopt, 100, std::nullopt, std::nullopt};
+    };
+    limit.plan = [](const LimitRequest&, const DriverHolds&) {
+      return std::vector<AttributeWrite>{};
+    };
   }
   addBehaviour(limit, tree);
   if (limit.writable.empty() && !limit.canInhibit) return std::nullopt;

@@ -25,7 +25,8 @@ std::string fileStamp(const std::filesystem::path& path) {
 }
 
 std::string noChargeLimit(const BatteryReading& r) {
-  return r.batteries.front() + "'s driver has no charge limit that pellora knows (see pellora status)";
+  return r.batteries.front() +
+         "'s driver has no charge limit that pellora knows (see pellora status)";
 }
 
 }  // namespace
@@ -84,8 +85,8 @@ void Companion::persistState(TickOutcome& outcome) {
 void Companion::keepLimit(TickOutcome& outcome, pellora::Date now) {
   adoptDriverLimit(state_, outcome.limits, now);
   endExpiredFullCharge(state_, now);
-  const EnforceOutcome e =
-      enforceLimits(state_, SysfsTree(paths_.sysfs), outcome.limits, now, writer_, false, rewriteForgetful_);
+  const EnforceOutcome e = enforceLimits(state_, SysfsTree(paths_.sysfs), outcome.limits, now,
+                                         writer_, false, rewriteForgetful_);
   if (e.error) {
     outcome.error = *e.error;
   } else {
@@ -95,10 +96,11 @@ void Companion::keepLimit(TickOutcome& outcome, pellora::Date now) {
   if (!outcome.reading) return;
   const BatteryReading& r = *outcome.reading;
   const bool charging = r.mode == pellora::WidgetSnapshot::Mode::charging;
-  const bool learned = learnFirmwareLevel(state_, outcome.limits, wasCharging_, charging, r.externalPower, r.percent);
+  const bool learned = learnFirmwareLevel(state_, outcome.limits, wasCharging_, charging,
+                                          r.externalPower, r.percent);
   wasCharging_ = charging;
-  const HoldOutcome h = holdLimits(state_, outcome.limits, now, r.percent, r.externalPower, holding_, writer_,
-                                   [this] { return saveStateNow(); });
+  const HoldOutcome h = holdLimits(state_, outcome.limits, now, r.percent, r.externalPower,
+                                   holding_, writer_, [this] { return saveStateNow(); });
   if (h.error) outcome.error = *h.error;
   if (h.wrote || learned) read(outcome, now);
 }
@@ -303,8 +305,8 @@ CommandOutcome Companion::carryOut(Command command, pellora::Date now) {
   return outcome;
 }
 
-std::optional<std::string> Companion::changeLimit(const TickOutcome& found, const CompanionState& before,
-                                                 pellora::Date now) {
+std::optional<std::string> Companion::changeLimit(const TickOutcome& found,
+                                                 const CompanionState& before, pellora::Date now) {
   // The state holds the change before any driver is touched: a change it could not keep would
   // be put back by the next tick (and a second `full` would start another full charge).
   try {

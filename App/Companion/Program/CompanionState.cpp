@@ -87,8 +87,10 @@ CompanionState loadState(const std::filesystem::path& stateFolder) {
     else if (key == "driver-resets" && integer && *integer >= 0) state.driverResets = *integer;
     else if (key == "apps-measured-at" && date) state.appsMeasuredAt = date;
     else if (key == "held") state.heldBatteries = words(value);
-    else if (key == "restore-type" && words(value).size() == 1) state.restoreType = std::string(value);
-    else if (key == "firmware-level" && integer && *integer >= 1 && *integer <= 100) state.firmwareLevel = integer;
+    else if (key == "restore-type" && words(value).size() == 1) state.restoreType = words(value)[0];
+    else if (key == "firmware-level" && integer && *integer >= 1 && *integer <= 100) {
+      state.firmwareLevel = integer;
+    }
   }
   return state;
 }

@@ -21,7 +21,8 @@ std::optional<std::string> driverRemark(const StatusReport& r) {
   if (r.limits.empty()) return std::nullopt;
   std::ostringstream out;
   for (const FoundLimit& f : r.limits) {
-    const std::int64_t given = settingFor(f.interface, wantedLimit(r.state, r.now), r.state).driverEnd;
+    const std::int64_t given =
+        settingFor(f.interface, wantedLimit(r.state, r.now), r.state).driverEnd;
     if (!driverKeepsLimit(r.state, {f}, r.now)) {
       out << f.interface.battery << "'s driver holds "
           << (f.holds.end ? std::to_string(*f.holds.end) + "%" : std::string("nothing readable"))

@@ -31,8 +31,9 @@ struct BatteryReading {
 // when none of its batteries says how full it is (no readable capacity or energy). The limit is
 // `limitInForce` when given (what the charge limit's drivers hold), else the lowest end
 // threshold the batteries show.
-std::optional<BatteryReading> readBatteries(const std::vector<PowerSupply>& supplies,
-                                            std::optional<std::int64_t> limitInForce = std::nullopt);
+std::optional<BatteryReading> readBatteries(
+    const std::vector<PowerSupply>& supplies,
+    std::optional<std::int64_t> limitInForce = std::nullopt);
 
 // Why readBatteries gives no value for these supplies, in one line that names `folder`.
 std::string whyNoReading(const std::vector<PowerSupply>& supplies,

@@ -12,7 +12,8 @@ double secondsAsleep();
 
 class ResumeWatch {
  public:
-  explicit ResumeWatch(std::function<double()> asleep = secondsAsleep) : asleep_(std::move(asleep)) {}
+  explicit ResumeWatch(std::function<double()> asleep = secondsAsleep)
+      : asleep_(std::move(asleep)) {}
   // Whether the machine slept since the last look (the first look says no).
   bool resumedSinceLastLook();
 

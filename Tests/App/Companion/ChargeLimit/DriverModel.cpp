@@ -21,7 +21,9 @@ std::string show(int folder, const std::string& file) {
   char buffer[256];
   const ssize_t n = ::read(fd, buffer, sizeof buffer);
   ::close(fd);
-  return n > 0 ? std::string(companion::trimmed(std::string_view(buffer, static_cast<std::size_t>(n)))) : "";
+  return n > 0 ? std::string(
+                     companion::trimmed(std::string_view(buffer, static_cast<std::size_t>(n))))
+               : "";
 }
 
 void set(int folder, const std::string& file, const std::string& text) {
@@ -34,7 +36,8 @@ void set(int folder, const std::string& file, const std::string& text) {
 
 // The kernel's kstrtoint: digits (an optional newline is already gone), nothing else.
 std::optional<long> number(const std::string& text) {
-  if (text.empty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), ::isdigit)) return std::nullopt;
+  if (text.empty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), ::isdigit))
+    return std::nullopt;
   return std::stol(text);
 }
 
@@ -137,10 +140,11 @@ int DriverModel::take(int folder, const std::string& file, const std::string& va
   if (f == "fujitsu-laptop" && !inRange(50, 100)) return EINVAL;
   // thinkpad_acpi and the standard files: start 0–99 at most the end, end 1–100 at least the start.
   const bool start = file == "charge_control_start_threshold" || file == "charge_start_threshold";
-  const std::string other = file == "charge_control_start_threshold" ? "charge_control_end_threshold"
-                            : file == "charge_control_end_threshold" ? "charge_control_start_threshold"
-                            : file == "charge_start_threshold"       ? "charge_stop_threshold"
-                                                                     : "charge_start_threshold";
+  const std::string other =
+      file == "charge_control_start_threshold" ? "charge_control_end_threshold"
+      : file == "charge_control_end_threshold" ? "charge_control_start_threshold"
+      : file == "charge_start_threshold"       ? "charge_stop_threshold"
+                                               : "charge_start_threshold";
   const std::string shown = show(folder, other);
   if (start && (!inRange(0, 99) || (!shown.empty() && *n > std::stol(shown)))) return EINVAL;
   if (!start && (!inRange(1, 100) || (!shown.empty() && *n < std::stol(shown)))) return EINVAL;
@@ -153,7 +157,8 @@ DriverModel::~DriverModel() {
 }
 
 void DriverModel::remember(int folder, const std::string& file) {
-  const bool known = std::any_of(forgets_.begin(), forgets_.end(), [&](const auto& f) { return f.second == file; });
+  const bool known = std::any_of(forgets_.begin(), forgets_.end(),
+                                 [&](const auto& f) { return f.second == file; });
   if (!known) forgets_.emplace_back(::fcntl(folder, F_DUPFD_CLOEXEC, 0), file);
 }
 

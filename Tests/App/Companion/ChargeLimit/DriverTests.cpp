@@ -19,99 +19,205 @@ const std::string ps = "class/power_supply/";
 
 struct DriverCase {
   const char* fixture;
-  const char* driver;   // as found
-  int wanted;           // `pellora limit` before limit/on
-  Files on;             // after limit/on
-  int limit;            // the snapshot's limit after limit/on
-  const char* sentence; // status says
-  Files off;            // after limit/off
+  const char* driver;    // as found
+  int wanted;            // `pellora limit` before limit/on
+  Files on;              // after limit/on
+  int limit;             // the snapshot's limit after limit/on
+  const char* sentence;  // status says
+  Files off;             // after limit/off
 };
 
 const DriverCase driverCases[] = {
-    {"thinkpad_acpi", "thinkpad_acpi", 80,
-     {{ps + "BAT0/charge_control_start_threshold", "75"}, {ps + "BAT0/charge_control_end_threshold", "80"}}, 80,
+    {"thinkpad_acpi",
+     "thinkpad_acpi",
+     80,
+     {{ps + "BAT0/charge_control_start_threshold", "75"},
+      {ps + "BAT0/charge_control_end_threshold", "80"}},
+     80,
      "ThinkPad keeps 1\u2013100: the limit is 80",
-     {{ps + "BAT0/charge_control_start_threshold", "95"}, {ps + "BAT0/charge_control_end_threshold", "100"}}},
-    {"thinkpad_acpi-old-names", "thinkpad_acpi", 80,
-     {{ps + "BAT0/charge_start_threshold", "75"}, {ps + "BAT0/charge_stop_threshold", "80"}}, 80,
+     {{ps + "BAT0/charge_control_start_threshold", "95"},
+      {ps + "BAT0/charge_control_end_threshold", "100"}}},
+    {"thinkpad_acpi-old-names",
+     "thinkpad_acpi",
+     80,
+     {{ps + "BAT0/charge_start_threshold", "75"}, {ps + "BAT0/charge_stop_threshold", "80"}},
+     80,
      "ThinkPad (older kernel) keeps 1\u2013100: the limit is 80",
      {{ps + "BAT0/charge_start_threshold", "95"}, {ps + "BAT0/charge_stop_threshold", "100"}}},
     // Custom first, or the thresholds do nothing; off gives back the mode it had (Adaptive).
-    {"dell-laptop", "dell-laptop", 80,
+    {"dell-laptop",
+     "dell-laptop",
+     80,
      {{ps + "BAT0/charge_types", "Trickle Fast Standard Adaptive [Custom]"},
-      {ps + "BAT0/charge_control_start_threshold", "75"}, {ps + "BAT0/charge_control_end_threshold", "80"}},
-     80, "Dell keeps 55\u2013100: the limit is 80",
+      {ps + "BAT0/charge_control_start_threshold", "75"},
+      {ps + "BAT0/charge_control_end_threshold", "80"}},
+     80,
+     "Dell keeps 55\u2013100: the limit is 80",
      {{ps + "BAT0/charge_types", "Trickle Fast Standard [Adaptive] Custom"}}},
-    // One register: the end written once, the start follows; off is an end of 100, not a start of 95.
-    {"msi-ec", "msi-ec", 80,
-     {{ps + "BAT1/charge_control_start_threshold", "70"}, {ps + "BAT1/charge_control_end_threshold", "80"}}, 80,
+    // One register: the end written once, the start follows; off is an end of 100, not a start
+    // of 95.
+    {"msi-ec",
+     "msi-ec",
+     80,
+     {{ps + "BAT1/charge_control_start_threshold", "70"},
+      {ps + "BAT1/charge_control_end_threshold", "80"}},
+     80,
      "MSI keeps 10\u2013100: the limit is 80",
-     {{ps + "BAT1/charge_control_start_threshold", "90"}, {ps + "BAT1/charge_control_end_threshold", "100"}}},
+     {{ps + "BAT1/charge_control_start_threshold", "90"},
+      {ps + "BAT1/charge_control_end_threshold", "100"}}},
     // Nothing to read before the first write: found by the file, not by what it reads.
-    {"asus-wmi", "asus-wmi", 80, {{ps + "BAT0/charge_control_end_threshold", "80"}}, 80,
-     "ASUS keeps 1\u2013100: the limit is 80", {{ps + "BAT0/charge_control_end_threshold", "100"}}},
-    {"huawei-wmi", "huawei-wmi", 80, {{"devices/platform/huawei-wmi/charge_control_thresholds", "75 80"}}, 80,
+    {"asus-wmi",
+     "asus-wmi",
+     80,
+     {{ps + "BAT0/charge_control_end_threshold", "80"}},
+     80,
+     "ASUS keeps 1\u2013100: the limit is 80",
+     {{ps + "BAT0/charge_control_end_threshold", "100"}}},
+    {"huawei-wmi",
+     "huawei-wmi",
+     80,
+     {{"devices/platform/huawei-wmi/charge_control_thresholds", "75 80"}},
+     80,
      "Huawei MateBook keeps 1\u2013100: the limit is 80",
      {{"devices/platform/huawei-wmi/charge_control_thresholds", "0 100"}}},
     // The nearest it keeps at or below the wanted limit.
-    {"lg-laptop", "lg-laptop", 85, {{ps + "BAT0/charge_control_end_threshold", "80"}}, 80,
-     "LG gram keeps 80 or 100: the limit is 80", {{ps + "BAT0/charge_control_end_threshold", "100"}}},
-    {"lg-laptop-battery-care-limit", "lg-laptop", 85, {{"devices/platform/lg-laptop/battery_care_limit", "80"}},
-     80, "LG gram keeps 80 or 100: the limit is 80", {{"devices/platform/lg-laptop/battery_care_limit", "100"}}},
-    {"toshiba_acpi", "toshiba_acpi", 90, {{ps + "BAT1/charge_control_end_threshold", "80"}}, 80,
-     "Toshiba / Dynabook keeps 80 or 100: the limit is 80", {{ps + "BAT1/charge_control_end_threshold", "100"}}},
-    {"fujitsu-laptop", "fujitsu-laptop", 60, {{ps + "CMB0/charge_control_end_threshold", "60"}}, 60,
-     "Fujitsu LIFEBOOK keeps 50\u2013100: the limit is 60", {{ps + "CMB0/charge_control_end_threshold", "100"}}},
-    {"samsung-galaxybook", "samsung-galaxybook", 80, {{ps + "BAT1/charge_control_end_threshold", "80"}}, 80,
+    {"lg-laptop",
+     "lg-laptop",
+     85,
+     {{ps + "BAT0/charge_control_end_threshold", "80"}},
+     80,
+     "LG gram keeps 80 or 100: the limit is 80",
+     {{ps + "BAT0/charge_control_end_threshold", "100"}}},
+    {"lg-laptop-battery-care-limit",
+     "lg-laptop",
+     85,
+     {{"devices/platform/lg-laptop/battery_care_limit", "80"}},
+     80,
+     "LG gram keeps 80 or 100: the limit is 80",
+     {{"devices/platform/lg-laptop/battery_care_limit", "100"}}},
+    {"toshiba_acpi",
+     "toshiba_acpi",
+     90,
+     {{ps + "BAT1/charge_control_end_threshold", "80"}},
+     80,
+     "Toshiba / Dynabook keeps 80 or 100: the limit is 80",
+     {{ps + "BAT1/charge_control_end_threshold", "100"}}},
+    {"fujitsu-laptop",
+     "fujitsu-laptop",
+     60,
+     {{ps + "CMB0/charge_control_end_threshold", "60"}},
+     60,
+     "Fujitsu LIFEBOOK keeps 50\u2013100: the limit is 60",
+     {{ps + "CMB0/charge_control_end_threshold", "100"}}},
+    {"samsung-galaxybook",
+     "samsung-galaxybook",
+     80,
+     {{ps + "BAT1/charge_control_end_threshold", "80"}},
+     80,
      "Samsung Galaxy Book keeps 1\u2013100: the limit is 80",
      {{ps + "BAT1/charge_control_end_threshold", "100"}}},
-    {"cros_charge-control", "cros_charge-control", 80,
-     {{ps + "BAT0/charge_control_start_threshold", "75"}, {ps + "BAT0/charge_control_end_threshold", "80"}}, 80,
+    {"cros_charge-control",
+     "cros_charge-control",
+     80,
+     {{ps + "BAT0/charge_control_start_threshold", "75"},
+      {ps + "BAT0/charge_control_end_threshold", "80"}},
+     80,
      "Chromebook / Framework keeps 1\u2013100: the limit is 80",
-     {{ps + "BAT0/charge_control_start_threshold", "95"}, {ps + "BAT0/charge_control_end_threshold", "100"}}},
-    {"cros_charge-control-v2", "cros_charge-control", 80, {{ps + "BAT0/charge_control_end_threshold", "80"}}, 80,
+     {{ps + "BAT0/charge_control_start_threshold", "95"},
+      {ps + "BAT0/charge_control_end_threshold", "100"}}},
+    {"cros_charge-control-v2",
+     "cros_charge-control",
+     80,
+     {{ps + "BAT0/charge_control_end_threshold", "80"}},
+     80,
      "Chromebook / Framework keeps 1\u2013100: the limit is 80",
      {{ps + "BAT0/charge_control_end_threshold", "100"}}},
-    {"macsmc_power", "macsmc_power", 80,
+    {"macsmc_power",
+     "macsmc_power",
+     80,
      {{ps + "macsmc-battery/charge_control_start_threshold", "75"},
       {ps + "macsmc-battery/charge_control_end_threshold", "80"}},
-     80, "Apple silicon keeps 80 or 100: the limit is 80",
+     80,
+     "Apple silicon keeps 80 or 100: the limit is 80",
      {{ps + "macsmc-battery/charge_control_end_threshold", "100"}}},
     // 96 is not kept (it reads back 100): the daemon holds it, the firmware stops at 100.
-    {"macsmc_power", "macsmc_power", 96, {{ps + "macsmc-battery/charge_control_end_threshold", "100"}}, 96,
+    {"macsmc_power",
+     "macsmc_power",
+     96,
+     {{ps + "macsmc-battery/charge_control_end_threshold", "100"}},
+     96,
      "Apple silicon keeps 80 or 100: the limit is 96, held by the daemon through charge_behaviour",
      {{ps + "macsmc-battery/charge_control_end_threshold", "100"}}},
-    {"macsmc_power", "macsmc_power", 70, {{ps + "macsmc-battery/charge_control_end_threshold", "80"}}, 70,
-     "the limit is 70, held by the daemon through charge_behaviour, with 80 in the firmware as a safety net",
+    {"macsmc_power",
+     "macsmc_power",
+     70,
+     {{ps + "macsmc-battery/charge_control_end_threshold", "80"}},
+     70,
+     "the limit is 70, held by the daemon through charge_behaviour, with 80 in the firmware as a "
+     "safety net",
      {{ps + "macsmc-battery/charge_control_end_threshold", "100"}}},
-    {"ideapad-laptop", "ideapad-laptop", 60,
-     {{"bus/platform/drivers/ideapad_acpi/VPC2004:00/conservation_mode", "1"}}, 80,
-     "Lenovo conservation mode: the firmware chooses the level (taken as 80% until charging is seen to stop)",
+    {"ideapad-laptop",
+     "ideapad-laptop",
+     60,
+     {{"bus/platform/drivers/ideapad_acpi/VPC2004:00/conservation_mode", "1"}},
+     80,
+     "Lenovo conservation mode: the firmware chooses the level (taken as 80% until charging is "
+     "seen to stop)",
      {{"bus/platform/drivers/ideapad_acpi/VPC2004:00/conservation_mode", "0"}}},
-    {"ideapad-laptop-charge-types", "ideapad-laptop", 80, {{ps + "BAT0/charge_types", "Standard [Long_Life]"}}, 80,
-     "Lenovo conservation mode: the firmware chooses the level", {{ps + "BAT0/charge_types", "[Standard] Long_Life"}}},
-    {"samsung-laptop", "samsung-laptop", 80, {{"devices/platform/samsung/battery_life_extender", "1"}}, 80,
+    {"ideapad-laptop-charge-types",
+     "ideapad-laptop",
+     80,
+     {{ps + "BAT0/charge_types", "Standard [Long_Life]"}},
+     80,
+     "Lenovo conservation mode: the firmware chooses the level",
+     {{ps + "BAT0/charge_types", "[Standard] Long_Life"}}},
+    {"samsung-laptop",
+     "samsung-laptop",
+     80,
+     {{"devices/platform/samsung/battery_life_extender", "1"}},
+     80,
      "Samsung battery life extender: the firmware chooses the level",
      {{"devices/platform/samsung/battery_life_extender", "0"}}},
     // It would round 60 up to 80: it is given 50.
-    {"sony-laptop", "sony-laptop", 60, {{"devices/platform/sony-laptop/battery_care_limiter", "50"}}, 50,
-     "Sony VAIO keeps 50, 80 or 100: the limit is 50", {{"devices/platform/sony-laptop/battery_care_limiter", "0"}}},
-    {"system76_acpi", "system76_acpi", 80,
-     {{ps + "BAT0/charge_control_start_threshold", "75"}, {ps + "BAT0/charge_control_end_threshold", "80"}}, 80,
+    {"sony-laptop",
+     "sony-laptop",
+     60,
+     {{"devices/platform/sony-laptop/battery_care_limiter", "50"}},
+     50,
+     "Sony VAIO keeps 50, 80 or 100: the limit is 50",
+     {{"devices/platform/sony-laptop/battery_care_limiter", "0"}}},
+    {"system76_acpi",
+     "system76_acpi",
+     80,
+     {{ps + "BAT0/charge_control_start_threshold", "75"},
+      {ps + "BAT0/charge_control_end_threshold", "80"}},
+     80,
      "System76 keeps 1\u2013100: the limit is 80",
-     {{ps + "BAT0/charge_control_start_threshold", "95"}, {ps + "BAT0/charge_control_end_threshold", "100"}}},
-    {"standard-thresholds", "", 80,
-     {{ps + "BAT0/charge_control_start_threshold", "75"}, {ps + "BAT0/charge_control_end_threshold", "80"}}, 80,
+     {{ps + "BAT0/charge_control_start_threshold", "95"},
+      {ps + "BAT0/charge_control_end_threshold", "100"}}},
+    {"standard-thresholds",
+     "",
+     80,
+     {{ps + "BAT0/charge_control_start_threshold", "75"},
+      {ps + "BAT0/charge_control_end_threshold", "80"}},
+     80,
      "the battery's driver keeps 1\u2013100: the limit is 80",
-     {{ps + "BAT0/charge_control_start_threshold", "95"}, {ps + "BAT0/charge_control_end_threshold", "100"}}},
-    {"charge-behaviour-only", "", 80, {{ps + "BAT0/charge_behaviour", "[auto] inhibit-charge force-discharge"}}, 80,
+     {{ps + "BAT0/charge_control_start_threshold", "95"},
+      {ps + "BAT0/charge_control_end_threshold", "100"}}},
+    {"charge-behaviour-only",
+     "",
+     80,
+     {{ps + "BAT0/charge_behaviour", "[auto] inhibit-charge force-discharge"}},
+     80,
      "keeps no level itself: the limit is 80, held by the daemon through charge_behaviour",
      {{ps + "BAT0/charge_behaviour", "[auto] inhibit-charge force-discharge"}}},
 };
 
 class DriverTest : public CompanionTest {
  protected:
-  std::string shown(const std::string& file) const { return std::string(companion::trimmed(readText(sysfs() / file))); }
+  std::string shown(const std::string& file) const {
+    return std::string(companion::trimmed(readText(sysfs() / file)));
+  }
   void expectFiles(const Files& files) const {
     for (const auto& [file, text] : files) EXPECT_EQ(shown(file), text) << file;
   }
@@ -119,7 +225,8 @@ class DriverTest : public CompanionTest {
     return makeCompanion(companion::directWriter(sysfs(), model.store()));
   }
   std::string statusText() const {
-    const auto report = companion::makeStatusReport(sysfs(), companion::loadState(root() / "state"), at(0));
+    const auto report =
+        companion::makeStatusReport(sysfs(), companion::loadState(root() / "state"), at(0));
     return companion::statusText(report);
   }
 };
@@ -130,8 +237,8 @@ TEST_F(DriverTest, EachFamilyKeepsTheWantedLimitAsItsDriverCan) {
     std::filesystem::remove_all(root() / "state");
     std::filesystem::remove_all(root() / "home");
     useFixture(c.fixture);
-    const auto found = companion::readLimits(companion::SysfsTree(sysfs()),
-                                             companion::readPowerSupplies(sysfs()));
+    const auto found =
+        companion::readLimits(companion::SysfsTree(sysfs()), companion::readPowerSupplies(sysfs()));
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found.front().interface.driver, c.driver);
 
@@ -177,7 +284,9 @@ TEST_F(DriverTest, ForgetfulDriversAreGivenTheLimitAgainAfterAResumeAndAtStart) 
     DriverModel model(c.fixture);
     ASSERT_TRUE(companionWith(model).carryOut(companion::Command::limitOn, at(0)).done);
     const std::string kept = shown(c.file);
-    const auto holds = [&] { return model.firmware(std::filesystem::path(c.file).filename()).value_or(shown(c.file)); };
+    const auto holds = [&] {
+      return model.firmware(std::filesystem::path(c.file).filename()).value_or(shown(c.file));
+    };
 
     companion::Companion daemon = companionWith(model);
     ASSERT_FALSE(daemon.startHolding());
@@ -202,7 +311,8 @@ TEST_F(DriverTest, ADriverThatRoundsKeepsItsValueOneThatIgnoresItIsToldAgain) {
     std::size_t writesOverFourMinutes;
   };
   const Case cases[] = {
-      {"rounds to tens", [](const std::string& end) { return std::to_string(std::stoi(end) / 10 * 10); }, "80", 0},
+      {"rounds to tens",
+       [](const std::string& end) { return std::to_string(std::stoi(end) / 10 * 10); }, "80", 0},
       {"ignores the value", [](const std::string&) { return std::string("100"); }, "100", 3},
   };
   for (const Case& c : cases) {
@@ -211,11 +321,13 @@ TEST_F(DriverTest, ADriverThatRoundsKeepsItsValueOneThatIgnoresItIsToldAgain) {
     useFixture("asus-wmi");
     writeState("limit 83\n");
     std::vector<std::string> writes;
-    const companion::AttributeStore store = [&](int folder, const std::string& file, const std::string& value) {
+    const companion::AttributeStore store = [&](int folder, const std::string& file,
+                                                const std::string& value) {
       writes.push_back(value);
       return companion::storeAttribute(folder, file, c.driver(value));
     };
-    const auto outcome = makeCompanion(companion::directWriter(sysfs(), store)).carryOut(companion::Command::limitOn, at(0));
+    const auto outcome = makeCompanion(companion::directWriter(sysfs(), store))
+                             .carryOut(companion::Command::limitOn, at(0));
     ASSERT_TRUE(outcome.done) << outcome.message;
     EXPECT_EQ(shown(ps + "BAT0/charge_control_end_threshold"), c.endAfterCommand);
     EXPECT_EQ(std::to_string(snapshot()->limit), c.endAfterCommand);

@@ -18,7 +18,9 @@ class SoftwareLimitTest : public CompanionTest {
     useFixture("macsmc_power");
     setAttribute("macsmc-ac", "online", "1");
   }
-  companion::Companion companion() { return makeCompanion(companion::directWriter(sysfs(), model_.store())); }
+  companion::Companion companion() {
+    return makeCompanion(companion::directWriter(sysfs(), model_.store()));
+  }
   std::string behaviour() const {
     return companion::parseChoices(attribute(battery, "charge_behaviour")).selected.value_or("");
   }
@@ -26,7 +28,9 @@ class SoftwareLimitTest : public CompanionTest {
     setAttribute(battery, "capacity", std::to_string(percent));
     setAttribute(battery, "status", status);
   }
-  std::vector<std::string> held() const { return companion::loadState(root() / "state").heldBatteries; }
+  std::vector<std::string> held() const {
+    return companion::loadState(root() / "state").heldBatteries;
+  }
 
   DriverModel model_{"macsmc_power"};
 };
@@ -137,7 +141,8 @@ TEST(ResumeWatch, ASleepIsAJumpOfTheBootClockPastTheMonotonicOne) {
   const bool resumed[] = {false, false, false, true, false, true};
   std::size_t look = 0;
   companion::ResumeWatch watch([&] { return asleep[look]; });
-  for (; look < std::size(asleep); ++look) EXPECT_EQ(watch.resumedSinceLastLook(), resumed[look]) << look;
+  for (; look < std::size(asleep); ++look)
+    EXPECT_EQ(watch.resumedSinceLastLook(), resumed[look]) << look;
 }
 
 }  // namespace

@@ -182,7 +182,8 @@ TEST_F(CompanionTest, ACommandTheStateOrTheDriverCannotKeepChangesNothing) {
        {companion::Command::limitOn}, {"state"}},
       {"the start threshold refuses its value",
        [](DriverModel& model) { model.failWritesTo("charge_control_start_threshold", EIO); },
-       {companion::Command::limitOn}, {"thinkpad_acpi refused 75 for charge_control_start_threshold"}},
+       {companion::Command::limitOn},
+       {"thinkpad_acpi refused 75 for charge_control_start_threshold"}},
       {"the end threshold is gone (its module unloaded)",
        [](DriverModel& model) { model.failWritesTo("charge_control_end_threshold", ENOENT); },
        {companion::Command::limitOn}, {"thinkpad_acpi has no charge_control_end_threshold now"}},
@@ -197,10 +198,13 @@ TEST_F(CompanionTest, ACommandTheStateOrTheDriverCannotKeepChangesNothing) {
     DriverModel model("thinkpad_acpi");
     c.arrange(model);
     for (const companion::Command command : c.commands) {
-      const auto outcome = makeCompanion(companion::directWriter(sysfs(), model.store())).carryOut(command, at(0));
+      const auto outcome =
+          makeCompanion(companion::directWriter(sysfs(), model.store())).carryOut(command, at(0));
       EXPECT_FALSE(outcome.done);
       EXPECT_EQ(outcome.message.find('\n'), std::string::npos) << outcome.message;
-      for (const char* part : c.message) EXPECT_NE(outcome.message.find(part), std::string::npos) << outcome.message;
+      for (const char* part : c.message) {
+        EXPECT_NE(outcome.message.find(part), std::string::npos) << outcome.message;
+      }
     }
     EXPECT_EQ(attribute("BAT0", "charge_control_start_threshold"), "0");
     EXPECT_EQ(attribute("BAT0", "charge_control_end_threshold"), "100");
@@ -210,7 +214,8 @@ TEST_F(CompanionTest, ACommandTheStateOrTheDriverCannotKeepChangesNothing) {
       EXPECT_EQ(state.limitOn, false);
       EXPECT_FALSE(state.fullUntil);
       // The next tick keeps what the driver holds: no limit.
-      makeCompanion(companion::directWriter(sysfs(), DriverModel("thinkpad_acpi").store())).tick(at(1));
+      DriverModel fresh("thinkpad_acpi");
+      makeCompanion(companion::directWriter(sysfs(), fresh.store())).tick(at(1));
       EXPECT_EQ(snapshot()->limit, 100);
     }
   }

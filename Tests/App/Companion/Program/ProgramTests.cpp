@@ -158,7 +158,8 @@ TEST_F(ProgramTest, TheLimitSaysWhatTheDriverKeeps) {
     const ProgramRun r = runWith(pellora({"limit", c.limit}));
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_NE((r.out + r.err).find(c.said), std::string::npos) << r.out << r.err;
-    EXPECT_EQ(companion::loadState(root() / "state").wantedLimit, c.status == 0 ? std::stoi(c.limit) : 80);
+    const std::int64_t saved = c.status == 0 ? std::stoi(c.limit) : 80;
+    EXPECT_EQ(companion::loadState(root() / "state").wantedLimit, saved);
   }
 }
 
@@ -167,7 +168,11 @@ TEST_F(ProgramTest, StatusShowsTheDriverAndAFullCharge) {
   ASSERT_EQ(runWith(pellora({"--now", "2025-12-09T10:00:00Z", "handle", "pellora://full"})).status, 0);
   const ProgramRun text = runWith(pellora({"--now", "2025-12-09T11:00:00Z", "status"}));
   EXPECT_EQ(text.status, 0) << text.err;
-  EXPECT_NE(text.out.find("Charge limit: BAT0 \u2014 the battery's driver, charge_control_start_threshold, charge_control_end_threshold: start 95, end 100"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("Charge limit: BAT0 \u2014 the battery's driver, "
+                          "charge_control_start_threshold, charge_control_end_threshold: "
+                          "start 95, end 100"),
+            std::string::npos)
+      << text.out;
   EXPECT_NE(text.out.find("until 2025-12-10T10:00:00Z"), std::string::npos) << text.out;
   const ProgramRun json = runWith(pellora({"--now", "2025-12-09T11:00:00Z", "status", "--json"}));
   EXPECT_NE(json.out.find("\"fullChargeUntil\":1765360800"), std::string::npos) << json.out;
