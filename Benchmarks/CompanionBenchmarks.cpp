@@ -109,4 +109,21 @@ void BM_TickWithWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_TickWithWrite)->ArgName("idleChildren")->Arg(0)->Arg(300);
 
+// What finding the charge limit adds to each read of the batteries: the power supplies read
+// alone, then with every battery's driver found and what it holds read, on a driver family's
+// fixture tree (0 thinkpad_acpi, 1 ideapad-laptop: a platform device, found last but one).
+void BM_ReadSupplies(benchmark::State& state) {
+  const char* fixtures[] = {"thinkpad_acpi", "ideapad-laptop"};
+  const fs::path tree = fs::path(PELLORA_SOURCE_DIR) / "Tests/App/Companion/ChargeLimit/Fixtures" /
+                        fixtures[state.range(1)];
+  for (auto _ : state) {
+    const auto supplies = companion::readPowerSupplies(tree);
+    if (state.range(0) != 0) {
+      benchmark::DoNotOptimize(companion::readLimits(companion::SysfsTree(tree), supplies));
+    }
+    benchmark::DoNotOptimize(supplies);
+  }
+}
+BENCHMARK(BM_ReadSupplies)->ArgNames({"limits", "fixture"})->ArgsProduct({{0, 1}, {0, 1}});
+
 }  // namespace

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <set>
 
-#include "App/Companion/ChargeLimit/ChargeControl.hpp"
+#include "App/Companion/ChargeLimit/SoftwareLimit.hpp"
 #include "App/Companion/Apps/IconExport.hpp"
 #include "App/Companion/Program/Insight.hpp"
 #include "App/Companion/Program/StatusLine.hpp"
@@ -25,12 +25,13 @@ std::string fileStamp(const std::filesystem::path& path) {
 }
 
 std::string noChargeLimit(const BatteryReading& r) {
-  return r.batteries.front() + "'s driver has no charge limit (no charge_control_end_threshold)";
+  return r.batteries.front() +
+         "'s driver has no charge limit that pellora knows (see pellora status)";
 }
 
 }  // namespace
 
-Companion::Companion(CompanionPaths paths, ThresholdWriter writer, DesktopLookup lookup)
+Companion::Companion(CompanionPaths paths, LimitWriter writer, DesktopLookup lookup)
     : paths_(std::move(paths)), writer_(std::move(writer)), catalog_(std::move(lookup)),
       sampler_(paths_.proc) {
   reloadState();
@@ -52,11 +53,22 @@ void Companion::reloadStateIfReplaced() {
   if (fileStamp(stateFile(paths_.state)) != stateStamp_) reloadState();
 }
 
-std::optional<BatteryReading> Companion::read(std::string* whyNot) const {
+void Companion::read(TickOutcome& outcome, pellora::Date now) const {
   const std::vector<PowerSupply> supplies = readPowerSupplies(paths_.sysfs);
-  auto reading = readBatteries(supplies);
-  if (!reading && whyNot) *whyNot = whyNoReading(supplies, powerSupplyFolder(paths_.sysfs));
-  return reading;
+  outcome.limits = readLimits(SysfsTree(paths_.sysfs), supplies);
+  outcome.reading = readBatteries(supplies, limitInForce(outcome.limits, state_, now));
+  if (!outcome.reading) outcome.why = whyNoReading(supplies, powerSupplyFolder(paths_.sysfs));
+}
+
+bool Companion::saveStateNow() {
+  try {
+    saveState(state_, paths_.state);
+  } catch (const std::exception&) {
+    return false;
+  }
+  savedState_ = state_;
+  stateStamp_ = fileStamp(stateFile(paths_.state));
+  return true;
 }
 
 void Companion::persistState(TickOutcome& outcome) {
@@ -70,15 +82,42 @@ void Companion::persistState(TickOutcome& outcome) {
   }
 }
 
-void Companion::keepThresholds(TickOutcome& outcome, pellora::Date now) {
-  BatteryReading& r = *outcome.reading;
-  adoptDriverLimit(state_, r, now);
+void Companion::keepLimit(TickOutcome& outcome, pellora::Date now) {
+  adoptDriverLimit(state_, outcome.limits, now);
   endExpiredFullCharge(state_, now);
-  const EnforceOutcome e = enforceThresholds(state_, r, now, writer_, false);
-  if (e.error) outcome.error = *e.error;
-  if (e.wrote) {
-    if (auto again = read()) r = std::move(*again);
+  const EnforceOutcome e = enforceLimits(state_, SysfsTree(paths_.sysfs), outcome.limits, now,
+                                         writer_, false, rewriteForgetful_);
+  if (e.error) {
+    outcome.error = *e.error;
+  } else {
+    rewriteForgetful_ = false;
   }
+  if (e.wrote) read(outcome, now);
+  if (!outcome.reading) return;
+  const BatteryReading& r = *outcome.reading;
+  const bool charging = r.mode == pellora::WidgetSnapshot::Mode::charging;
+  const bool learned = learnFirmwareLevel(state_, outcome.limits, wasCharging_, charging,
+                                          r.externalPower, r.percent);
+  wasCharging_ = charging;
+  const HoldOutcome h = holdLimits(state_, outcome.limits, now, r.percent, r.externalPower,
+                                   holding_, writer_, [this] { return saveStateNow(); });
+  if (h.error) outcome.error = *h.error;
+  if (h.wrote || learned) read(outcome, now);
+}
+
+std::optional<std::string> Companion::startHolding() {
+  holding_ = true;
+  rewriteForgetful_ = true;
+  const StateLock lock(paths_.state);
+  reloadState();
+  return releaseHolds(state_, writer_, [this] { return saveStateNow(); }).error;
+}
+
+std::optional<std::string> Companion::stopHolding() {
+  holding_ = false;
+  const StateLock lock(paths_.state);
+  reloadState();
+  return releaseHolds(state_, writer_, [this] { return saveStateNow(); }).error;
 }
 
 std::vector<pellora::WidgetSnapshot::App> Companion::applications(const BatteryReading& r,
@@ -147,12 +186,12 @@ TickOutcome Companion::tick(pellora::Date now, bool afterCommand) {
     lock.emplace(paths_.state);
     reloadStateIfReplaced();
   }
-  outcome.reading = read(&outcome.why);
+  read(outcome, now);
+  if (outcome.reading) keepLimit(outcome, now);
   if (!outcome.reading) {
     sampler_.sample();  // keeps the process times current for when a battery appears
     return outcome;
   }
-  keepThresholds(outcome, now);
   const BatteryReading& r = *outcome.reading;
 
   pellora::WidgetSnapshot s{
@@ -172,7 +211,7 @@ TickOutcome Companion::tick(pellora::Date now, bool afterCommand) {
   s.status = statusLine(s);
   recordPoint(history_, now, r.percent);
   s.history = history_;
-  s.insight = insight(s, state_, !r.limitBatteries.empty(), now);
+  s.insight = insight(s, state_, !outcome.limits.empty(), now);
   persistState(outcome);
 
   outcome.why = dueReason(s, now, afterCommand);
@@ -208,45 +247,36 @@ CommandOutcome Companion::carryOut(Command command, pellora::Date now) {
   CommandOutcome outcome;
   const StateLock lock(paths_.state);
   reloadState();
-  std::string whyNot;
-  const std::optional<BatteryReading> r = read(&whyNot);
-  if (!r && command == Command::open) {
+  TickOutcome found;
+  read(found, now);
+  if (!found.reading && command == Command::open) {
     outcome.done = true;  // the window opens without a battery too
     return outcome;
   }
-  if (!r) {
-    outcome.message = whyNot;
+  if (!found.reading) {
+    outcome.message = found.why;
     return outcome;
   }
-  adoptDriverLimit(state_, *r, now);
-  const bool hasLimit = !r->limitBatteries.empty();
+  adoptDriverLimit(state_, found.limits, now);
+  if (command != Command::open && found.limits.empty()) {
+    outcome.message = noChargeLimit(*found.reading);
+    return outcome;
+  }
   const CompanionState before = state_;
   switch (command) {
     case Command::limitOn:
-      if (!hasLimit) {
-        outcome.message = noChargeLimit(*r);
-        return outcome;
-      }
       state_.limitOn = true;
       state_.fullUntil.reset();
       state_.limitOffSince.reset();
       outcome.message = "charge limit on at " + std::to_string(state_.wantedLimit) + "%";
       break;
     case Command::limitOff:
-      if (!hasLimit) {
-        outcome.message = noChargeLimit(*r);
-        return outcome;
-      }
       if (state_.limitOn != false) state_.limitOffSince = now;
       state_.limitOn = false;
       state_.fullUntil.reset();
       outcome.message = "charge limit off";
       break;
     case Command::full:
-      if (!hasLimit) {
-        outcome.message = noChargeLimit(*r);
-        return outcome;
-      }
       if (fullChargeRunning(state_, now)) {
         state_.fullUntil.reset();
         outcome.message = "full charge cancelled";
@@ -259,11 +289,9 @@ CommandOutcome Companion::carryOut(Command command, pellora::Date now) {
       outcome.message = "opened";
       break;
   }
-  if (command != Command::open && hasLimit) {
-    const EnforceOutcome e = enforceThresholds(state_, *r, now, writer_, true);
-    if (e.error) {
-      state_ = before;  // nothing changed: keep what was wanted before
-      outcome.message = *e.error;
+  if (command != Command::open) {
+    if (auto failed = changeLimit(found, before, now)) {
+      outcome.message = *failed;
       return outcome;
     }
   }
@@ -275,6 +303,42 @@ CommandOutcome Companion::carryOut(Command command, pellora::Date now) {
   }
   outcome.done = true;
   return outcome;
+}
+
+std::optional<std::string> Companion::changeLimit(const TickOutcome& found,
+                                                 const CompanionState& before, pellora::Date now) {
+  // The state holds the change before any driver is touched: a change it could not keep would
+  // be put back by the next tick (and a second `full` would start another full charge).
+  try {
+    saveState(state_, paths_.state);
+  } catch (const std::exception& e) {
+    state_ = before;
+    return e.what();
+  }
+  savedState_ = state_;
+  stateStamp_ = fileStamp(stateFile(paths_.state));
+  const auto undo = [&](const std::string& why) {
+    state_ = before;
+    saveStateNow();
+    return std::optional<std::string>(why);
+  };
+  const StateSaver save = [this] { return saveStateNow(); };
+  if (wantedLimit(state_, now) >= 100) {
+    // No limit now: every battery the daemon held may charge again at once.
+    if (const auto error = releaseHolds(state_, writer_, save).error) return undo(*error);
+  }
+  const SysfsTree tree(paths_.sysfs);
+  const EnforceOutcome e = enforceLimits(state_, tree, found.limits, now, writer_, true);
+  if (!e.error) return std::nullopt;
+  // The battery that refused has its files as they were; the others are given back what they
+  // held before.
+  if (found.limits.size() > 1) {
+    state_ = before;
+    TickOutcome again;
+    read(again, now);
+    enforceLimits(state_, tree, again.limits, now, writer_, true);
+  }
+  return undo(*e.error);
 }
 
 }  // namespace companion

@@ -14,7 +14,8 @@
 #include "App/Companion/Apps/DesktopEntries.hpp"
 #include "App/Companion/Readings/History.hpp"
 #include "App/Companion/Apps/ProcessTimes.hpp"
-#include "App/Companion/ChargeLimit/ThresholdWriter.hpp"
+#include "App/Companion/ChargeLimit/ChargeControl.hpp"
+#include "App/Companion/ChargeLimit/LimitWriter.hpp"
 #include "App/Companion/Apps/TopApps.hpp"
 #include "PelloraShared/WidgetSnapshot.hpp"
 
@@ -35,6 +36,7 @@ struct CompanionPaths {
 
 struct TickOutcome {
   std::optional<BatteryReading> reading;            // absent: no battery
+  std::vector<FoundLimit> limits;                   // each battery's charge-limit interface
   std::optional<pellora::WidgetSnapshot> snapshot;  // the one built this tick
   bool written = false;
   bool saveFailed = false;                          // it was due and could not be saved
@@ -50,7 +52,7 @@ struct CommandOutcome {
 
 class Companion {
  public:
-  Companion(CompanionPaths paths, ThresholdWriter writer, DesktopLookup lookup);
+  Companion(CompanionPaths paths, LimitWriter writer, DesktopLookup lookup);
 
   // One tick at `now`. `afterCommand` writes the snapshot whatever changed.
   TickOutcome tick(pellora::Date now, bool afterCommand = false);
@@ -58,6 +60,15 @@ class Companion {
   // Carries out a charge-limit command (limit/on, limit/off, full) and writes a snapshot.
   // "open" only writes the snapshot: opening a window is the caller's.
   CommandOutcome carryOut(Command command, pellora::Date now);
+
+  // The daemon's part of the charge limit: it alone holds a limit through charge_behaviour.
+  // Starting gives every battery it may have held back `auto` before anything else and has the
+  // next tick write the limit again to drivers that forget it; stopping lets every battery charge.
+  // Both return a problem to log, if any.
+  std::optional<std::string> startHolding();
+  std::optional<std::string> stopHolding();
+  // After a resume: drivers that forget or cache their limit are given it again at the next tick.
+  void rewriteForgetfulDrivers() { rewriteForgetful_ = true; }
 
   // Reads the state file again (after someone else changed it).
   void reloadState();
@@ -69,16 +80,21 @@ class Companion {
   std::size_t processCount() const { return sampler_.processCount(); }
 
  private:
-  // No value when there is no reading; then `whyNot` (when given) gets the one-line reason.
-  std::optional<BatteryReading> read(std::string* whyNot = nullptr) const;
-  void keepThresholds(TickOutcome& outcome, pellora::Date now);
+  // Reads the batteries and their charge-limit interfaces into `outcome`; no reading: `why` says.
+  void read(TickOutcome& outcome, pellora::Date now) const;
+  void keepLimit(TickOutcome& outcome, pellora::Date now);
+  bool saveStateNow();
+  // Saves the changed state, then gives the drivers the changed limit; when either cannot be
+  // done, puts back what changed and says why.
+  std::optional<std::string> changeLimit(const TickOutcome& found, const CompanionState& before,
+                                         pellora::Date now);
   std::vector<pellora::WidgetSnapshot::App> applications(const BatteryReading& r, pellora::Date now);
   void writeIcons(std::vector<pellora::WidgetSnapshot::App>& apps);
   std::string dueReason(const pellora::WidgetSnapshot& s, pellora::Date now, bool afterCommand) const;
   void persistState(TickOutcome& outcome);
 
   CompanionPaths paths_;
-  ThresholdWriter writer_;
+  LimitWriter writer_;
   DesktopCatalog catalog_;
   ProcessSampler sampler_;
   CompanionState state_;
@@ -88,6 +104,9 @@ class Companion {
   HistoryPoints history_;
   std::vector<TopApp> lastApps_;
   std::vector<std::string> exported_;  // icon files written by this process
+  bool holding_ = false;           // the daemon: may hold a limit through charge_behaviour
+  bool rewriteForgetful_ = false;  // write the limit again to drivers that forget it
+  bool wasCharging_ = false;       // at the last tick
 };
 
 }  // namespace companion

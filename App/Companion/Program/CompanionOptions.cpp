@@ -105,7 +105,7 @@ bool isRealSysfs(const std::string& sysfs) {
   return (ec ? std::filesystem::path(sysfs) : canonical) == "/sys";
 }
 
-ThresholdWriter thresholdWriter(const CompanionOptions& options) {
+LimitWriter limitWriter(const CompanionOptions& options) {
   if (isRealSysfs(options.sysfs)) return helperWriter(PELLORA_CHARGE_LIMIT_HELPER);
   return directWriter(options.sysfs);
 }

@@ -38,7 +38,7 @@ CompanionPaths resolvePaths(const CompanionOptions& options);
 bool isRealSysfs(const std::string& sysfs);
 
 // Straight into a test tree; through pkexec and the helper for the real /sys.
-ThresholdWriter thresholdWriter(const CompanionOptions& options);
+LimitWriter limitWriter(const CompanionOptions& options);
 
 // The clock: --now and then real time passing from it, or the system clock.
 std::function<pellora::Date()> clock(const CompanionOptions& options);

@@ -34,6 +34,13 @@ void putDate(std::ostringstream& out, const char* key, const std::optional<pello
   if (d) out << key << ' ' << number(pellora::secondsSince1970(*d)) << '\n';
 }
 
+std::vector<std::string> words(std::string_view text) {
+  std::vector<std::string> out;
+  std::istringstream in{std::string(text)};
+  for (std::string word; in >> word;) out.push_back(word);
+  return out;
+}
+
 void putInt(std::ostringstream& out, const char* key, const std::optional<std::int64_t>& v) {
   if (v) out << key << ' ' << *v << '\n';
 }
@@ -79,6 +86,11 @@ CompanionState loadState(const std::filesystem::path& stateFolder) {
     else if (key == "kept-end" && integer) state.keptEnd = integer;
     else if (key == "driver-resets" && integer && *integer >= 0) state.driverResets = *integer;
     else if (key == "apps-measured-at" && date) state.appsMeasuredAt = date;
+    else if (key == "held") state.heldBatteries = words(value);
+    else if (key == "restore-type" && words(value).size() == 1) state.restoreType = words(value)[0];
+    else if (key == "firmware-level" && integer && *integer >= 1 && *integer <= 100) {
+      state.firmwareLevel = integer;
+    }
   }
   return state;
 }
@@ -94,6 +106,13 @@ void saveState(const CompanionState& state, const std::filesystem::path& stateFo
   putInt(out, "kept-end", state.keptEnd);
   out << "driver-resets " << state.driverResets << '\n';
   putDate(out, "apps-measured-at", state.appsMeasuredAt);
+  if (!state.heldBatteries.empty()) {
+    out << "held";
+    for (const std::string& battery : state.heldBatteries) out << ' ' << battery;
+    out << '\n';
+  }
+  if (state.restoreType) out << "restore-type " << *state.restoreType << '\n';
+  putInt(out, "firmware-level", state.firmwareLevel);
   writeFileAtomically(stateFile(stateFolder), out.str());
 }
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "PelloraShared/Date.hpp"
 
@@ -25,6 +27,13 @@ struct CompanionState {
   std::optional<std::int64_t> keptEnd;       // what the driver reported right after
   std::int64_t driverResets = 0;             // times the driver was found not keeping it
   std::optional<pellora::Date> appsMeasuredAt;  // when the top applications were last measured
+  // The charge limit's own memory: the batteries whose charge_behaviour the daemon may have set
+  // to inhibit-charge (noted before it writes, so that every start gives them back `auto`); the
+  // charge type a battery had before the limit made it Custom; the level at which a firmware
+  // that picks its own was last seen to stop charging.
+  std::vector<std::string> heldBatteries;
+  std::optional<std::string> restoreType;
+  std::optional<std::int64_t> firmwareLevel;
 
   bool operator==(const CompanionState&) const = default;
 };

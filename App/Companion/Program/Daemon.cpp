@@ -8,7 +8,37 @@
 #include <cmath>
 #include <ostream>
 
+#include "App/Companion/System/SleepClock.hpp"
+
 namespace companion {
+namespace {
+
+void logProblem(std::ostream& log, const std::optional<std::string>& problem) {
+  if (problem) log << "pellora: " << *problem << std::endl;
+}
+
+// However the loop is left (a stop signal, an exception), every battery the daemon held may
+// charge again.
+class HoldGuard {
+ public:
+  HoldGuard(Companion& companion, std::ostream& log) : companion_(companion), log_(log) {
+    logProblem(log_, companion_.startHolding());
+  }
+  ~HoldGuard() {
+    try {
+      logProblem(log_, companion_.stopHolding());
+    } catch (...) {
+    }
+  }
+  HoldGuard(const HoldGuard&) = delete;
+  HoldGuard& operator=(const HoldGuard&) = delete;
+
+ private:
+  Companion& companion_;
+  std::ostream& log_;
+};
+
+}  // namespace
 
 int runDaemon(Companion& companion, const std::function<pellora::Date()>& clock,
               double intervalSeconds, std::ostream& log) {
@@ -25,7 +55,10 @@ int runDaemon(Companion& companion, const std::function<pellora::Date()>& clock,
       std::chrono::duration<double>(intervalSeconds));
   auto next = steady::now();
   std::string lastProblem;
+  const HoldGuard guard(companion, log);
+  ResumeWatch resume;
   for (;;) {
+    if (resume.resumedSinceLastLook()) companion.rewriteForgetfulDrivers();
     const TickOutcome t = companion.tick(clock());
     std::string problem = t.error.value_or(t.reading ? "" : t.why);
     if (problem != lastProblem && !problem.empty()) log << "pellora: " << problem << std::endl;

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "App/Companion/Program/StatusReport.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <sstream>
 
-#include "App/Companion/ChargeLimit/ChargeControl.hpp"
+#include "App/Companion/ChargeLimit/LimitSummary.hpp"
 #include "App/Companion/Program/StatusLine.hpp"
 #include "PelloraShared/JSONWriting.hpp"
 #include "PelloraShared/SnapshotJSON.hpp"
@@ -13,20 +14,25 @@
 namespace companion {
 namespace {
 
-std::string threshold(const std::optional<std::int64_t>& v) {
-  return v ? std::to_string(*v) : std::string("none");
-}
+std::string number(const std::optional<std::int64_t>& v) { return v ? std::to_string(*v) : "null"; }
 
-// Why the driver's end threshold is not what was wanted, or nothing when it is.
+// Why a driver's limit is not what was wanted, or nothing when it is.
 std::optional<std::string> driverRemark(const StatusReport& r) {
-  if (!r.reading || r.reading->limitBatteries.empty()) return std::nullopt;
-  const std::int64_t wanted = wantedThresholds(r.state, r.now).end;
+  if (r.limits.empty()) return std::nullopt;
   std::ostringstream out;
-  if (!driverKeepsLimit(r.state, *r.reading, r.now)) {
-    out << "the driver holds " << *r.reading->endThreshold << "% instead of " << wanted
-        << "% (written again within a minute)";
-  } else if (r.state.writtenEnd == wanted && r.state.keptEnd && *r.state.keptEnd != wanted) {
-    out << "the driver keeps " << *r.state.keptEnd << "% when given " << wanted << "%";
+  for (const FoundLimit& f : r.limits) {
+    const std::int64_t given =
+        settingFor(f.interface, wantedLimit(r.state, r.now), r.state).driverEnd;
+    if (!driverKeepsLimit(r.state, {f}, r.now)) {
+      out << f.interface.battery << "'s driver holds "
+          << (f.holds.end ? std::to_string(*f.holds.end) + "%" : std::string("nothing readable"))
+          << " instead of " << given << "% (written again within a minute)";
+      break;
+    }
+    if (r.state.writtenEnd == given && r.state.keptEnd && *r.state.keptEnd != given) {
+      out << "the driver keeps " << *r.state.keptEnd << "% when given " << given << "%";
+      break;
+    }
   }
   if (r.state.driverResets > 0) {
     if (out.tellp() > 0) out << "; ";
@@ -71,9 +77,10 @@ std::string isoTime(pellora::Date date) {
 
 StatusReport makeStatusReport(const std::filesystem::path& sysfs, const CompanionState& state,
                               pellora::Date now) {
-  StatusReport r{readPowerSupplies(sysfs), std::nullopt, state, now};
-  r.reading = readBatteries(r.supplies);
-  if (r.reading && !r.state.limitOn) adoptDriverLimit(r.state, *r.reading, now);
+  StatusReport r{readPowerSupplies(sysfs), {}, std::nullopt, state, now};
+  r.limits = readLimits(SysfsTree(sysfs), r.supplies);
+  adoptDriverLimit(r.state, r.limits, now);
+  r.reading = readBatteries(r.supplies, limitInForce(r.limits, r.state, now));
   return r;
 }
 
@@ -95,15 +102,14 @@ std::string statusText(const StatusReport& r) {
     out << " — " << r.reading->percent << "%, " << modeWords(r.reading->mode) << '\n';
     out << "Status: " << statusOf(*r.reading) << '\n';
   }
-  out << "Threshold files:";
-  bool any = false;
-  for (const PowerSupply& s : r.supplies) {
-    if (!s.isSystemBattery() || !s.endThreshold) continue;
-    out << (any ? ";" : "") << ' ' << s.name << " start " << threshold(s.startThreshold) << ", end "
-        << *s.endThreshold;
-    any = true;
+  for (const FoundLimit& f : r.limits) {
+    out << "Charge limit: " << f.interface.battery << " \u2014 " << driverName(f.interface) << ", "
+        << f.interface.files << ": " << holdsText(f) << '\n';
+    out << "  " << keepsSentence(f, r.state, r.now) << '\n';
   }
-  out << (any ? "\n" : " none (the driver has no charge limit)\n");
+  if (r.limits.empty()) {
+    out << "Charge limit: none found (see \"When status finds nothing\" in pellora(1))\n";
+  }
   out << "Wanted limit: " << r.state.wantedLimit << "%, "
       << (r.state.limitOn.value_or(false) ? "on" : "off") << '\n';
   out << "Full charge: ";
@@ -122,9 +128,30 @@ std::string statusJSON(const StatusReport& r) {
     first = false;
     j += "{\"name\":";
     pellora::appendJSONString(j, s.name);
-    j += ",\"startThreshold\":" + (s.startThreshold ? std::to_string(*s.startThreshold) : "null");
-    j += ",\"endThreshold\":" + (s.endThreshold ? std::to_string(*s.endThreshold) : "null");
-    j += '}';
+    const auto f = std::find_if(r.limits.begin(), r.limits.end(),
+                                [&](const FoundLimit& l) { return l.interface.battery == s.name; });
+    j += ",\"startThreshold\":" + number(f == r.limits.end() ? std::nullopt : f->holds.start);
+    j += ",\"endThreshold\":" + number(f == r.limits.end() ? std::nullopt : f->holds.end);
+    j += ",\"chargeLimit\":";
+    if (f == r.limits.end()) {
+      j += "null}";
+      continue;
+    }
+    const LimitInterface& l = f->interface;
+    j += "{\"driver\":";
+    pellora::appendJSONString(j, l.driver);
+    j += ",\"title\":";
+    pellora::appendJSONString(j, l.title);
+    j += ",\"files\":";
+    pellora::appendJSONString(j, l.files);
+    j += ",\"keeps\":";
+    pellora::appendJSONString(j, l.keeps.describe());
+    j += std::string(",\"firmwareChoosesLevel\":") + (l.firmwareChoosesLevel ? "true" : "false");
+    j += std::string(",\"softwareLimit\":") + (l.canInhibit ? "true" : "false");
+    j += ",\"limit\":" + std::to_string(limitOf(*f, r.state, r.now));
+    j += ",\"summary\":";
+    pellora::appendJSONString(j, keepsSentence(*f, r.state, r.now));
+    j += "}}";
   }
   j += "]";
   if (r.reading) {
@@ -145,7 +172,7 @@ std::string statusJSON(const StatusReport& r) {
   }
   const auto remark = driverRemark(r);
   j += std::string(",\"driverKeepsLimit\":") +
-       (r.reading && !driverKeepsLimit(r.state, *r.reading, r.now) ? "false" : "true");
+       (driverKeepsLimit(r.state, r.limits, r.now) ? "true" : "false");
   j += ",\"driverResets\":" + std::to_string(r.state.driverResets);
   j += ",\"driver\":";
   if (remark) pellora::appendJSONString(j, *remark);

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// `pellora status`: the batteries found, the driver's threshold files, the wanted limit, a
-// running full charge and its deadline, and whether the driver keeps what it was given.
+// `pellora status`: the batteries found, each one's charge-limit driver with what it keeps and
+// holds, the wanted limit, a running full charge and its deadline, and whether the driver keeps
+// what it was given.
 #include <string>
 #include <vector>
 
+#include "App/Companion/ChargeLimit/ChargeControl.hpp"
 #include "App/Companion/Readings/BatteryReading.hpp"
 #include "App/Companion/Program/CompanionState.hpp"
 #include "App/Companion/Readings/PowerSupplies.hpp"
@@ -13,6 +15,7 @@ namespace companion {
 
 struct StatusReport {
   std::vector<PowerSupply> supplies;
+  std::vector<FoundLimit> limits;
   std::optional<BatteryReading> reading;
   CompanionState state;
   pellora::Date now;

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 
+#include "App/Companion/ChargeLimit/LimitSummary.hpp"
 #include "App/Companion/Program/Companion.hpp"
 #include "App/Companion/Program/CompanionOptions.hpp"
 #include "App/Companion/Program/CompanionState.hpp"
@@ -53,7 +54,7 @@ std::string usageMessage(const CLI::App& program, const CLI::ParseError& e) {
 }
 
 Companion makeCompanion(const CompanionOptions& options) {
-  return Companion(resolvePaths(options), thresholdWriter(options), DesktopLookup::fromEnvironment());
+  return Companion(resolvePaths(options), limitWriter(options), DesktopLookup::fromEnvironment());
 }
 
 std::string summary(const TickOutcome& t, const CompanionPaths& paths) {
@@ -121,9 +122,15 @@ void setLimit(const CompanionOptions& options, std::int64_t limit) {
   const StateLock lock(paths.state);
   CompanionState state = loadState(paths.state);
   state.wantedLimit = limit;
+  // What the drivers make of it; a limit none of them can keep is refused, nothing saved.
+  const SysfsTree tree(paths.sysfs);
+  const auto note = limitNote(readLimits(tree, readPowerSupplies(paths.sysfs)), limit, state);
   saveState(state, paths.state);
   if (options.json) {
-    std::cout << "{\"wantedLimit\":" << limit << "}\n";
+    std::string j = "{\"wantedLimit\":" + std::to_string(limit) + ",\"note\":";
+    if (note) pellora::appendJSONString(j, *note);
+    else j += "null";
+    std::cout << j << "}\n";
   } else if (limit == 100) {
     std::cout << "wanted limit 100%: no limit\n";
   } else {
@@ -131,6 +138,7 @@ void setLimit(const CompanionOptions& options, std::int64_t limit) {
               << (state.limitOn.value_or(false) ? " (the limit is on: applied at the daemon's next tick)"
                                                 : " (applied by pellora://limit/on)")
               << '\n';
+    if (note) std::cout << *note << '\n';
   }
 }
 

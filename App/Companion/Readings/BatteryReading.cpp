@@ -102,17 +102,20 @@ Mode decideMode(const std::vector<const PowerSupply*>& batteries, const BatteryR
   // charging), else paused below a limit while the charge drifts — between the thresholds, or
   // under the start one until the driver starts charging again. Without a limit it is just
   // not charging, which the widget says for `held` at 100.
+  // Kept from charging below the limit (the daemon's own hold, as the charge drifts down to the
+  // start) is sailing too.
   const bool inhibited = std::any_of(batteries.begin(), batteries.end(), [](const PowerSupply* b) {
     return b->chargeBehaviour == "inhibit-charge";
   });
-  if (inhibited || r.percent >= r.limit) return Mode::held;
+  if (r.percent >= r.limit || (inhibited && r.limit >= 100)) return Mode::held;
   if (r.limit < 100) return Mode::sailing;
   return Mode::held;
 }
 
 }  // namespace
 
-std::optional<BatteryReading> readBatteries(const std::vector<PowerSupply>& supplies) {
+std::optional<BatteryReading> readBatteries(const std::vector<PowerSupply>& supplies,
+                                            std::optional<std::int64_t> limitInForce) {
   std::vector<const PowerSupply*> batteries;
   BatteryReading r;
   bool anyExternal = false;
@@ -153,19 +156,12 @@ std::optional<BatteryReading> readBatteries(const std::vector<PowerSupply>& supp
     rate += w.value_or(0);
     drain += drainMicrowatts(*b).value_or(0);
     rateKnown = rateKnown && w.has_value();
-    if (b->endThreshold) {
-      r.limitBatteries.push_back(b->name);
-      r.limitEnds.push_back(*b->endThreshold);
-      if (!r.endThreshold) {
-        r.endThreshold = b->endThreshold;
-        r.startThreshold = b->startThreshold;
-        r.hasStartThreshold = b->startThreshold.has_value();
-      }
-      r.limit = std::min(r.limit, *b->endThreshold);
-    }
+    if (b->endThreshold) r.limit = std::min(r.limit, *b->endThreshold);
     if (b->cycleCount && *b->cycleCount > 0) r.cycles = std::max(r.cycles.value_or(0), *b->cycleCount);
     if (b->temp && !r.temperature) r.temperature = rounded(*b->temp / 10.0, 1);
   }
+
+  if (limitInForce) r.limit = *limitInForce;
 
   const auto percent = chargePercent(batteries, t);
   if (!percent) return std::nullopt;  // no battery says how full it is: no reading

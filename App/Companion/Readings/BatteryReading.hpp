@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // What the batteries say, summed over every battery of the machine: the values of a snapshot
-// that come from the kernel, and the threshold files behind the charge limit.
+// that come from the kernel.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -19,24 +19,21 @@ struct BatteryReading {
   pellora::WidgetSnapshot::Mode mode = pellora::WidgetSnapshot::Mode::onBattery;
   std::optional<double> watts;  // the battery's present draw or charge rate
   std::optional<std::int64_t> minutesLeft;
-  std::int64_t limit = 100;     // the end threshold as the driver reports it; 100 without one
+  std::int64_t limit = 100;     // the limit in force; 100 without one
   std::optional<double> health;
   std::optional<std::int64_t> cycles;
   std::optional<double> temperature;
   std::optional<double> adapterWatts;
   bool externalPower = false;   // a mains or USB supply is online
-
-  // The batteries whose drivers have an end threshold, and whether they have a start one.
-  std::vector<std::string> limitBatteries;
-  std::vector<std::int64_t> limitEnds;  // each one's end threshold, in the same order
-  bool hasStartThreshold = false;
-  std::optional<std::int64_t> startThreshold;  // of the first battery with a limit
-  std::optional<std::int64_t> endThreshold;
 };
 
 // No value when the machine has no battery of its own (none, or only Device-scope ones), or
-// when none of its batteries says how full it is (no readable capacity or energy).
-std::optional<BatteryReading> readBatteries(const std::vector<PowerSupply>& supplies);
+// when none of its batteries says how full it is (no readable capacity or energy). The limit is
+// `limitInForce` when given (what the charge limit's drivers hold), else the lowest end
+// threshold the batteries show.
+std::optional<BatteryReading> readBatteries(
+    const std::vector<PowerSupply>& supplies,
+    std::optional<std::int64_t> limitInForce = std::nullopt);
 
 // Why readBatteries gives no value for these supplies, in one line that names `folder`.
 std::string whyNoReading(const std::vector<PowerSupply>& supplies,

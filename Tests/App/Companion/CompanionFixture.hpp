@@ -83,7 +83,14 @@ class CompanionTest : public ::testing::Test {
   }
   void writeState(const std::string& lines) const { writeText(root_ / "state/state", lines); }
 
-  companion::Companion makeCompanion(companion::ThresholdWriter writer = {}) const {
+  // The fake tree of a driver family (Tests/App/Companion/ChargeLimit/Fixtures/NAME) as the sysfs.
+  void useFixture(const std::string& name) const {
+    std::filesystem::remove_all(sysfs());
+    fs::copy(fs::path(PELLORA_SOURCE_DIR) / "Tests/App/Companion/ChargeLimit/Fixtures" / name,
+             sysfs(), fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+  }
+
+  companion::Companion makeCompanion(companion::LimitWriter writer = {}) const {
     if (!writer) writer = companion::directWriter(sysfs());
     companion::DesktopLookup lookup;
     lookup.dataDirs = {root_ / "data"};

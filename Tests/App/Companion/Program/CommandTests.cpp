@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The command URLs on fake batteries: (state, clock, URLs and ticks) → the threshold files and
 // the snapshot's limit.
+#include <cerrno>
 #include <functional>
 
 #include "App/Companion/ChargeLimit/ChargeControl.hpp"
 #include "App/Companion/Program/CommandURL.hpp"
 #include "App/Companion/Program/CompanionState.hpp"
+#include "Tests/App/Companion/ChargeLimit/DriverModel.hpp"
 #include "Tests/App/Companion/CompanionFixture.hpp"
 
 namespace companiontest {
@@ -85,43 +87,6 @@ TEST_F(CompanionTest, CommandsSetTheThresholds) {
   }
 }
 
-// What a driver makes of the limit it is given: a rounded value is kept as the driver's answer
-// (ticks do not write it again and again); a value it ignores (100 read back for a limit) is
-// given again, once a minute.
-TEST_F(CompanionTest, ADriverThatRoundsKeepsItsValueOneThatIgnoresItIsToldAgain) {
-  struct Case {
-    const char* name;
-    std::function<std::int64_t(std::int64_t)> driver;  // the end threshold it keeps for one given
-    const char* endAfterCommand;
-    int writesOverFourMinutes;
-  };
-  const Case cases[] = {
-      {"rounds to tens", [](std::int64_t end) { return end / 10 * 10; }, "80", 0},
-      {"ignores the value", [](std::int64_t) { return std::int64_t{100}; }, "100", 3},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::filesystem::remove_all(root());
-    std::filesystem::create_directories(root());
-    addLaptop("Discharging", 60, 95, 100, false);
-    writeState("limit 83\n");
-    int writes = 0;
-    const auto driver = [&](const std::string& battery, std::int64_t start, std::int64_t end) {
-      ++writes;
-      const std::int64_t kept = c.driver(end);
-      return companion::directWriter(sysfs())(battery, std::min(start, kept - 5), kept);
-    };
-    const auto outcome = makeCompanion(driver).carryOut(companion::Command::limitOn, at(0));
-    ASSERT_TRUE(outcome.done) << outcome.message;
-    EXPECT_EQ(attribute("BAT0", "charge_control_end_threshold"), c.endAfterCommand);
-    EXPECT_EQ(std::to_string(snapshot()->limit), c.endAfterCommand);
-    const int afterCommand = writes;
-    companion::Companion daemon = makeCompanion(driver);
-    for (double minute : {1.0, 2.5, 4.0, 4.5}) daemon.tick(at(minute));
-    EXPECT_EQ(writes - afterCommand, c.writesOverFourMinutes);
-  }
-}
-
 // Every battery's threshold is looked after: one that its driver reset alone is written again.
 TEST_F(CompanionTest, EachBatteryOfSeveralKeepsTheLimit) {
   addLaptop("Discharging", 60, 95, 100, false);
@@ -186,6 +151,73 @@ TEST_F(CompanionTest, CommandsThatCannotBeDoneChangeNothing) {
     EXPECT_NE(outcome.message.find(c.message), std::string::npos) << outcome.message;
     EXPECT_FALSE(snapshot());
     EXPECT_EQ(companion::loadState(root() / "state").limitOn, std::nullopt);
+  }
+}
+
+// A command succeeds only when both the state and the driver keep it. When either cannot, it
+// says why in one line naming the file, and nothing is left changed: not the state (or the next
+// tick would put the old limit back, and a second `full` would start another), not half of a
+// pair of thresholds (or the next tick would take the half as the limit).
+TEST_F(CompanionTest, ACommandTheStateOrTheDriverCannotKeepChangesNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(DriverModel&)> arrange;
+    std::vector<companion::Command> commands;  // each one fails
+    std::vector<const char*> message;          // all in the one line
+  };
+  const auto stateIsAFolder = [this](DriverModel&) {
+    std::filesystem::remove(root() / "state/state");
+    std::filesystem::create_directory(root() / "state/state");
+  };
+  const Case cases[] = {
+      {"the state file is a folder", stateIsAFolder, {companion::Command::limitOn},
+       {"state/state", "Is a directory"}},
+      {"full twice with the state file a folder", stateIsAFolder,
+       {companion::Command::full, companion::Command::full}, {"state/state", "Is a directory"}},
+      {"the state folder is a file",
+       [this](DriverModel&) {
+         std::filesystem::remove_all(root() / "state");
+         writeText(root() / "state", "");
+       },
+       {companion::Command::limitOn}, {"state"}},
+      {"the start threshold refuses its value",
+       [](DriverModel& model) { model.failWritesTo("charge_control_start_threshold", EIO); },
+       {companion::Command::limitOn},
+       {"thinkpad_acpi refused 75 for charge_control_start_threshold"}},
+      {"the end threshold is gone (its module unloaded)",
+       [](DriverModel& model) { model.failWritesTo("charge_control_end_threshold", ENOENT); },
+       {companion::Command::limitOn}, {"thinkpad_acpi has no charge_control_end_threshold now"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(root());
+    std::filesystem::create_directories(root());
+    useFixture("thinkpad_acpi");
+    setAttribute("BAT0", "charge_control_start_threshold", "0");  // the firmware's own default
+    writeState("limit 80\nlimit-on no\n");
+    DriverModel model("thinkpad_acpi");
+    c.arrange(model);
+    for (const companion::Command command : c.commands) {
+      const auto outcome =
+          makeCompanion(companion::directWriter(sysfs(), model.store())).carryOut(command, at(0));
+      EXPECT_FALSE(outcome.done);
+      EXPECT_EQ(outcome.message.find('\n'), std::string::npos) << outcome.message;
+      for (const char* part : c.message) {
+        EXPECT_NE(outcome.message.find(part), std::string::npos) << outcome.message;
+      }
+    }
+    EXPECT_EQ(attribute("BAT0", "charge_control_start_threshold"), "0");
+    EXPECT_EQ(attribute("BAT0", "charge_control_end_threshold"), "100");
+    EXPECT_FALSE(snapshot());
+    if (std::filesystem::is_regular_file(root() / "state/state")) {
+      const auto state = companion::loadState(root() / "state");
+      EXPECT_EQ(state.limitOn, false);
+      EXPECT_FALSE(state.fullUntil);
+      // The next tick keeps what the driver holds: no limit.
+      DriverModel fresh("thinkpad_acpi");
+      makeCompanion(companion::directWriter(sysfs(), fresh.store())).tick(at(1));
+      EXPECT_EQ(snapshot()->limit, 100);
+    }
   }
 }
 

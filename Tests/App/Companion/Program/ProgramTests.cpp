@@ -118,12 +118,61 @@ TEST_F(ProgramTest, TheDaemonTicksReReadsItsStateAndStopsCleanly) {
   EXPECT_EQ(finish(daemon), 0) << readText(logs / "err");
 }
 
+// The daemon holds a limit Apple silicon cannot keep (85) through charge_behaviour; stopped, it
+// lets the battery charge again.
+TEST_F(ProgramTest, TheDaemonStoppedLetsTheBatteryChargeAgain) {
+  useFixture("macsmc_power");
+  setAttribute("macsmc-ac", "online", "1");
+  setAttribute("macsmc-battery", "capacity", "90");
+  setAttribute("macsmc-battery", "status", "Charging");
+  writeState("limit 85\nlimit-on yes\n");
+  const auto behaviour = [&] { return attribute("macsmc-battery", "charge_behaviour"); };
+  const auto logs = root() / "logs";
+  std::filesystem::create_directories(logs);
+  const pid_t daemon = start(pellora({"run", "--interval", "0.1"}), logs.string());
+  waitUntil([&] { return behaviour() == "inhibit-charge"; });
+  ::kill(daemon, SIGTERM);
+  EXPECT_EQ(finish(daemon), 0) << readText(logs / "err");
+  EXPECT_EQ(behaviour(), "auto");
+  EXPECT_TRUE(companion::loadState(root() / "state").heldBatteries.empty());
+}
+
+// `pellora limit N` says what the driver makes of N, and refuses a limit it cannot keep at all.
+TEST_F(ProgramTest, TheLimitSaysWhatTheDriverKeeps) {
+  struct Case {
+    const char* fixture;
+    const char* limit;
+    int status;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"lg-laptop", "85", 0, "LG gram keeps 80 or 100: the limit will be 80%"},
+      {"lg-laptop", "60", 1, "LG gram (lg-laptop) keeps 80 or 100: no limit at or below 60%"},
+      {"macsmc_power", "85", 0, "Apple silicon keeps 80 or 100: the daemon holds 85% itself"},
+      {"thinkpad_acpi", "85", 0, "wanted limit 85% (applied by pellora://limit/on)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fixture) + " " + c.limit);
+    std::filesystem::remove_all(root() / "state");
+    useFixture(c.fixture);
+    const ProgramRun r = runWith(pellora({"limit", c.limit}));
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_NE((r.out + r.err).find(c.said), std::string::npos) << r.out << r.err;
+    const std::int64_t saved = c.status == 0 ? std::stoi(c.limit) : 80;
+    EXPECT_EQ(companion::loadState(root() / "state").wantedLimit, saved);
+  }
+}
+
 TEST_F(ProgramTest, StatusShowsTheDriverAndAFullCharge) {
   addLaptop("Charging", 64, 75, 80, true);
   ASSERT_EQ(runWith(pellora({"--now", "2025-12-09T10:00:00Z", "handle", "pellora://full"})).status, 0);
   const ProgramRun text = runWith(pellora({"--now", "2025-12-09T11:00:00Z", "status"}));
   EXPECT_EQ(text.status, 0) << text.err;
-  EXPECT_NE(text.out.find("BAT0 start 95, end 100"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("Charge limit: BAT0 \u2014 the battery's driver, "
+                          "charge_control_start_threshold, charge_control_end_threshold: "
+                          "start 95, end 100"),
+            std::string::npos)
+      << text.out;
   EXPECT_NE(text.out.find("until 2025-12-10T10:00:00Z"), std::string::npos) << text.out;
   const ProgramRun json = runWith(pellora({"--now", "2025-12-09T11:00:00Z", "status", "--json"}));
   EXPECT_NE(json.out.find("\"fullChargeUntil\":1765360800"), std::string::npos) << json.out;
