@@ -11,6 +11,7 @@
 #include "App/Companion/Apps/IconExport.hpp"
 #include "App/Companion/Program/Insight.hpp"
 #include "App/Companion/Program/StatusLine.hpp"
+#include "App/Companion/System/SleepClock.hpp"
 
 namespace companion {
 namespace {
@@ -32,7 +33,7 @@ std::string noChargeLimit(const BatteryReading& r) {
 
 Companion::Companion(CompanionPaths paths, ThresholdWriter writer, DesktopLookup lookup)
     : paths_(std::move(paths)), writer_(std::move(writer)), catalog_(std::move(lookup)),
-      sampler_(paths_.proc) {
+      sampler_(paths_.proc, paths_.sysfs / "fs/cgroup") {
   reloadState();
   // The last snapshot: what to compare with, and today's history to go on from.
   lastWritten_ = pellora::WidgetSnapshot::load(paths_.snapshotFile());
@@ -46,10 +47,21 @@ void Companion::reloadState() {
   state_ = loadState(paths_.state);
   savedState_ = state_;
   stateStamp_ = fileStamp(stateFile(paths_.state));
+  reloadEstimates();
+}
+
+void Companion::reloadEstimates() {
+  LoadedEstimates loaded = loadEstimates(paths_.state);
+  estimates_ = loaded.estimates;
+  savedEstimates_ = estimates_;
+  if (loaded.problem) estimatesProblem_ = std::move(loaded.problem);
+  estimatesStamp_ = fileStamp(estimateFile(paths_.state));
 }
 
 void Companion::reloadStateIfReplaced() {
   if (fileStamp(stateFile(paths_.state)) != stateStamp_) reloadState();
+  // A command run by another process ticks too, and leaves the estimates it went on with.
+  if (fileStamp(estimateFile(paths_.state)) != estimatesStamp_) reloadEstimates();
 }
 
 std::optional<BatteryReading> Companion::read(std::string* whyNot) const {
@@ -60,6 +72,16 @@ std::optional<BatteryReading> Companion::read(std::string* whyNot) const {
 }
 
 void Companion::persistState(TickOutcome& outcome) {
+  if (estimatesProblem_) outcome.error = *std::exchange(estimatesProblem_, std::nullopt);
+  if (estimates_ != savedEstimates_) {
+    try {
+      saveEstimates(estimates_, paths_.state);
+      savedEstimates_ = estimates_;
+      estimatesStamp_ = fileStamp(estimateFile(paths_.state));
+    } catch (const std::exception& e) {
+      outcome.error = e.what();
+    }
+  }
   if (state_ == savedState_) return;
   try {
     saveState(state_, paths_.state);
@@ -81,14 +103,48 @@ void Companion::keepThresholds(TickOutcome& outcome, pellora::Date now) {
   }
 }
 
-std::vector<pellora::WidgetSnapshot::App> Companion::applications(const BatteryReading& r,
+RateEstimate Companion::estimateRate(const BatteryReading& r, pellora::Date now) {
+  using Mode = pellora::WidgetSnapshot::Mode;
+  RateInput in;
+  in.now = seconds(now);
+  in.asleep = secondsAsleep();
+  in.direction = r.mode == Mode::onBattery  ? RateSession::discharging
+                 : r.mode == Mode::charging ? RateSession::charging
+                                            : RateSession::none;
+  in.externalPower = r.externalPower;
+  in.energy = r.energy;
+  in.energyFull = r.energyFull;
+  in.driverRate = r.driverRate;
+  in.percent = r.percent;
+  in.limit = r.limit;
+  return companion::estimateRate(estimates_.rate, in);
+}
+
+std::vector<GroupUsage> Companion::sampleProcesses(pellora::Date now) {
+  sampledAt_ = now;
+  return sampler_.sample();
+}
+
+std::vector<pellora::WidgetSnapshot::App> Companion::applications(const BatteryReading& r, const RateEstimate& rate,
                                                                   pellora::Date now) {
-  const std::vector<GroupUsage> groups = sampler_.sample();
+  const std::optional<pellora::Date> since = sampledAt_;
+  const std::vector<GroupUsage> groups = sampleProcesses(now);
+  const double span = since ? seconds(now) - seconds(*since) : 0;
   using Mode = pellora::WidgetSnapshot::Mode;
   // Figures measured "in the future" (a clock set back) are as old as can be told: from now.
   if (state_.appsMeasuredAt && now < *state_.appsMeasuredAt) state_.appsMeasuredAt = now;
-  if (r.mode == Mode::onBattery && r.watts && !groups.empty()) {
-    lastApps_ = topApplications(groups, *r.watts, catalog_);
+  // On battery, over a tick that continued the estimate (no sleep, no clock set back).
+  if (r.mode == Mode::onBattery && rate.watts && rate.continued && span > 0 && !groups.empty()) {
+    const auto busy = sampler_.busySeconds();
+    double cpus = 0;
+    if (busy) {
+      cpus = *busy / span;
+    } else {
+      for (const GroupUsage& g : groups) cpus += g.seconds / span;
+    }
+    const PowerModel model = powerModel(estimates_.power, *rate.watts, cpus);
+    if (busy) learnPower(estimates_.power, *rate.watts, cpus, span);
+    lastApps_ = topApplications(groups, span, *rate.watts, model, catalog_);
     // Saved with the state now and then, so a restart on AC knows how old the figures are.
     if (!state_.appsMeasuredAt || seconds(now) - seconds(*state_.appsMeasuredAt) >= 300) {
       state_.appsMeasuredAt = now;
@@ -149,21 +205,26 @@ TickOutcome Companion::tick(pellora::Date now, bool afterCommand) {
   }
   outcome.reading = read(&outcome.why);
   if (!outcome.reading) {
-    sampler_.sample();  // keeps the process times current for when a battery appears
+    sampleProcesses(now);  // keeps the process times current for when a battery appears
     return outcome;
   }
   keepThresholds(outcome, now);
   const BatteryReading& r = *outcome.reading;
+  // Charging or on battery, the estimator's rate and time; otherwise the battery rests, and its
+  // driver's reading is all there is.
+  const RateEstimate rate = estimateRate(r, now);
+  using Mode = pellora::WidgetSnapshot::Mode;
+  const bool moving = r.mode == Mode::charging || r.mode == Mode::onBattery;
 
   pellora::WidgetSnapshot s{
       .updated = now,
       .percent = r.percent,
       .mode = r.mode,
       .status = {},
-      .minutesLeft = r.minutesLeft,
-      .watts = r.watts,
+      .minutesLeft = rate.minutesLeft,
+      .watts = moving ? rate.watts : r.watts,
       .limit = r.limit,
-      .topApps = applications(r, now),
+      .topApps = applications(r, rate, now),
       .health = r.health,
       .cycles = r.cycles,
       .temperature = r.temperature,
