@@ -32,6 +32,10 @@ void eachField(Estimates& e, Numbers&& number, Flags&& flag) {
   number("anchor-at", r.anchorAt, Range::any);
   number("anchor-energy", r.anchorEnergy, Range::atLeastZero);
   flag("anchor-at-change", r.anchorAtChange);
+  flag("coarse", r.coarse);
+  number("step-at", r.stepAt, Range::any);
+  number("step-energy", r.stepEnergy, Range::atLeastZero);
+  number("step-size", r.stepSize, Range::aboveZero);
   number("prior-discharging", r.priorDischarging, Range::aboveZero);
   number("prior-charging", r.priorCharging, Range::aboveZero);
   PowerModelState& p = e.power;

@@ -25,6 +25,8 @@ constexpr double asleepSlack = 1;
 // A sample more than this many times above or below the present rate counts as this many.
 constexpr double clipFactor = 3;
 constexpr double mostMinutes = 7 * 24 * 60;
+// The shortest span of an energy that changes in steps.
+constexpr double coarseSpan = 10 * 60;
 constexpr double hour = 3600;
 
 bool positive(const std::optional<double>& v) { return v && std::isfinite(*v) && *v > 0; }
@@ -46,6 +48,10 @@ void endSession(RateState& s) {
   s.anchorAt.reset();
   s.anchorEnergy.reset();
   s.anchorAtChange = false;
+  s.coarse = false;
+  s.stepAt.reset();
+  s.stepEnergy.reset();
+  s.stepSize.reset();
 }
 
 void startSession(RateState& s, const RateInput& in) {
@@ -111,6 +117,65 @@ void follow(std::optional<double>& average, double sample, double span, double w
   *average += span / (std::min(weight, memory) + span) * (sample - *average);
 }
 
+struct EnergyFall {
+  std::optional<double> fall;  // W, over `span` seconds
+  double span = 0;
+  bool garbage = false;        // rising while discharging, or falling while charging
+};
+
+// The energy's fall since it last changed, followed whether or not the driver gives a rate.
+EnergyFall followEnergy(RateState& s, const RateInput& in) {
+  EnergyFall out;
+  if (!in.energy || !std::isfinite(*in.energy) || *in.energy < 0) {
+    s.anchorAt.reset();
+    s.anchorEnergy.reset();
+    s.anchorAtChange = false;
+    s.stepAt.reset();
+    s.stepEnergy.reset();
+    return out;
+  }
+  const double e = *in.energy;
+  if (s.stepEnergy && e != *s.stepEnergy) s.stepSize = std::abs(e - *s.stepEnergy);
+  if (!s.stepEnergy || e != *s.stepEnergy) {
+    s.stepAt = in.now;
+    s.stepEnergy = e;
+  }
+  if (!s.anchorAt || !s.anchorEnergy) {
+    s.anchorAt = in.now;
+    s.anchorEnergy = e;
+    s.anchorAtChange = false;  // the energy may have been about to change: no whole step yet
+    return out;
+  }
+  if (e == *s.anchorEnergy) {
+    s.coarse = s.coarse || in.now > *s.anchorAt;
+    return out;
+  }
+  const double drop = s.session == RateSession::discharging ? *s.anchorEnergy - e : e - *s.anchorEnergy;
+  const double since = in.now - *s.anchorAt;
+  // A step that came too soon after the anchor waits for a later one, from the same anchor.
+  const bool tooSoon = s.coarse && s.anchorAtChange && drop > 0 && since < coarseSpan;
+  if (tooSoon) return out;
+  if (drop < 0) {
+    out.garbage = true;
+  } else if (s.anchorAtChange && since > 0) {
+    out.fall = drop / (since / hour);
+    out.span = since;
+  }
+  s.anchorAt = in.now;
+  s.anchorEnergy = e;
+  s.anchorAtChange = true;
+  return out;
+}
+
+// The energy to count the time from. One that changes in steps is known at its steps only:
+// between them it goes on at the present rate, never further than a step.
+std::optional<double> reckonedEnergy(const RateState& s, const RateInput& in, double taper) {
+  if (!s.coarse || !in.energy || !s.stepAt || !s.stepSize || !s.present) return in.energy;
+  const double gone = std::min(*s.present * taper * (in.now - *s.stepAt) / hour, *s.stepSize);
+  if (!(gone > 0)) return in.energy;
+  return s.session == RateSession::discharging ? std::max(0.0, *in.energy - gone) : *in.energy + gone;
+}
+
 }  // namespace
 
 RateEstimate estimateRate(RateState& s, const RateInput& in) {
@@ -131,33 +196,9 @@ RateEstimate estimateRate(RateState& s, const RateInput& in) {
   if (positive(in.energyFull)) most = std::min(most, mostRatePerFull * *in.energyFull);
   const auto sane = [&](double watts) { return std::isfinite(watts) && watts > 0 && watts <= most; };
 
-  // The energy's fall since it last changed, kept up whether or not the driver gives a rate.
-  bool garbage = false;
-  std::optional<double> fall, fallSpan;
-  if (in.energy && std::isfinite(*in.energy) && *in.energy >= 0) {
-    const double e = *in.energy;
-    if (!s.anchorAt || !s.anchorEnergy) {
-      s.anchorAt = in.now;
-      s.anchorEnergy = e;
-      s.anchorAtChange = false;  // the energy may have been about to change: no whole step yet
-    } else if (e != *s.anchorEnergy) {
-      const double drop = s.session == RateSession::discharging ? *s.anchorEnergy - e : e - *s.anchorEnergy;
-      const double since = in.now - *s.anchorAt;
-      if (drop < 0) {
-        garbage = true;  // rising while discharging, or falling while charging
-      } else if (s.anchorAtChange && since > 0) {
-        fall = drop / (since / hour);
-        fallSpan = since;
-      }
-      s.anchorAt = in.now;
-      s.anchorEnergy = e;
-      s.anchorAtChange = true;
-    }
-  } else {
-    s.anchorAt.reset();
-    s.anchorEnergy.reset();
-    s.anchorAtChange = false;
-  }
+  const EnergyFall energy = followEnergy(s, in);
+  bool garbage = energy.garbage;
+  const std::optional<double> fall = energy.fall;
 
   std::optional<double> sample;
   double sampleSpan = span;
@@ -165,7 +206,7 @@ RateEstimate estimateRate(RateState& s, const RateInput& in) {
     sample = in.driverRate;
   } else if (fall && sane(*fall)) {
     sample = fall;
-    sampleSpan = *fallSpan;
+    sampleSpan = energy.span;
   } else if (in.driverRate || fall) {
     garbage = true;
   }
@@ -186,7 +227,9 @@ RateEstimate estimateRate(RateState& s, const RateInput& in) {
   if (garbage || stale || !positive(s.present) || !positive(s.sustained)) return out;
   const double watts = std::round(*s.present * taper * 100) / 100;
   if (watts > 0) out.watts = watts;
-  if (const auto hours = hoursLeft(s, in, *s.sustained)) {
+  RateInput reckoned = in;
+  reckoned.energy = reckonedEnergy(s, in, taper);
+  if (const auto hours = hoursLeft(s, reckoned, *s.sustained)) {
     const double minutes = *hours * 60;
     if (std::isfinite(minutes) && minutes >= 0 && minutes <= mostMinutes) out.minutesLeft = std::llround(minutes);
   }

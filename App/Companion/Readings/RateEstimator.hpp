@@ -4,8 +4,11 @@
 //
 // Each tick gives one sample of the rate: the driver's own (power_now, or current_now at the
 // nominal voltage), else the fall of the energy since it last changed (energy_now, charge_now
-// at the nominal voltage, or capacity × energy_full, whichever the reading has). Samples feed
-// two smoothings:
+// at the nominal voltage, or capacity × energy_full, whichever the reading has). An energy that
+// changes in steps (it stood still at a tick) is only known to have stepped somewhere within the
+// last tick, so its fall is taken over ten minutes at least, which keeps that error small; and
+// between its steps the time is counted from the energy gone on at the present rate.
+// Samples feed two smoothings:
 //   - the present rate (the draw shown): an average over the last two minutes;
 //   - the sustained rate (the time left): two averages in a row, each over an eighth of the time
 //     left (together a quarter of it, from 5 to 60 minutes), so that the time moves steadily
@@ -13,7 +16,7 @@
 // Everything starts afresh when the session changes: charging ↔ discharging, the adapter
 // plugged or unplugged, a resume (a gap in the ticks far beyond their interval, or the clocks'
 // count of time asleep), or a clock set back. A fresh session starts from the last sustained
-// rate of its direction, worth ten minutes of samples, so that it has a sane time at once.
+// rate of its direction, worth three minutes of samples, so that it has a sane time at once.
 // While charging, the rate is counted as its constant-current equivalent (see ChargeTime), so
 // that the taper near full does not look like a change of load.
 //
@@ -40,6 +43,8 @@ struct RateState {
   std::optional<double> lastEnergy;  // Wh at the last tick
   std::optional<double> anchorAt, anchorEnergy;  // where the energy last changed
   bool anchorAtChange = false;  // whether the energy had just changed there (a whole step since)
+  bool coarse = false;          // the energy stood still at some tick: it changes in steps
+  std::optional<double> stepAt, stepEnergy, stepSize;  // its last change, and by how much (Wh)
   std::optional<double> priorDischarging, priorCharging;  // W, sustained, of the last sessions
 
   bool operator==(const RateState&) const = default;
@@ -65,7 +70,7 @@ struct RateEstimate {
 
 // Seconds that a session's prior counts as, and the longest span without a sample before the
 // estimate is absent.
-inline constexpr double priorSeconds = 600;
+inline constexpr double priorSeconds = 180;
 inline constexpr double staleSeconds = 1800;
 // The most a laptop battery gives or takes: 250 W, and four times its energy an hour.
 inline constexpr double mostWatts = 250;

@@ -1,0 +1,159 @@
+// SPDX-License-Identifier: MIT
+// The rate estimator on synthetic batteries: where its rate comes from, when it starts afresh,
+// the time to the limit while charging, garbage, and its state carried across runs.
+#include <cmath>
+#include <functional>
+
+#include "App/Companion/Readings/RateEstimator.hpp"
+#include "Tests/App/Companion/CompanionFixture.hpp"
+
+namespace companiontest {
+namespace {
+
+using companion::RateEstimate;
+using companion::RateInput;
+using companion::RateSession;
+using companion::RateState;
+
+constexpr double fullWh = 50;
+
+// A discharge at `watts` from `startWh`, one tick a minute; the driver's rate given or not.
+RateInput discharging(double minute, double energy, std::optional<double> rate) {
+  RateInput in;
+  in.now = baseSeconds + minute * 60;
+  in.direction = RateSession::discharging;
+  in.energy = energy;
+  in.energyFull = fullWh;
+  in.driverRate = rate;
+  in.percent = std::llround(energy / fullWh * 100);
+  return in;
+}
+
+double minutesAt(double energy, double watts) { return energy / watts * 60; }
+
+// Each source of the rate, on a fake tree: a 50 Wh battery from 40 Wh at 10 W, a tick a
+// minute. `attributes` gives the driver's files for the energy left.
+struct SourceCase {
+  const char* name;
+  std::function<Attributes(double energyWh)> attributes;
+  std::optional<int> firstTimeAt;  // the first tick with a time; absent: never
+  double wattsPerWattHour = 1;     // how the reading counts the energy (quantised by capacity)
+};
+
+Attributes battery(Attributes extra) {
+  Attributes a{{"type", "Battery"}, {"scope", "System"}, {"status", "Discharging"}};
+  for (auto& [k, v] : extra) a[k] = v;
+  return a;
+}
+
+std::string micro(double value) { return std::to_string(std::llround(value * 1e6)); }
+
+// Nominal 11.85 V: the mean of the empty and full design voltages. The present voltage (12.4 V)
+// is not the one that turns charge into energy.
+constexpr double nominalVolts = 11.85;
+
+const SourceCase sourceCases[] = {
+    {"energy_now and power_now: the driver's rate, from the first tick",
+     [](double e) { return battery({{"energy_now", micro(e)}, {"energy_full", micro(fullWh)}, {"power_now", micro(10)}}); },
+     0},
+    {"energy_now alone: its differences, from the third tick",
+     [](double e) { return battery({{"energy_now", micro(e)}, {"energy_full", micro(fullWh)}}); }, 2},
+    {"power_now 0, as drivers that have no rate give it: energy_now's differences",
+     [](double e) { return battery({{"energy_now", micro(e)}, {"energy_full", micro(fullWh)}, {"power_now", "0"}}); },
+     2},
+    {"charge_now alone: its differences at the nominal voltage",
+     [](double e) {
+       return battery({{"charge_now", micro(e / nominalVolts)}, {"charge_full", micro(fullWh / nominalVolts)},
+                       {"voltage_min_design", "10800000"}, {"voltage_max_design", "12900000"},
+                       {"voltage_now", "12400000"}});
+     },
+     2},
+    {"capacity and energy_full: the percent's steps",
+     [](double e) {
+       return battery({{"capacity", std::to_string(std::llround(e / fullWh * 100))}, {"energy_full", micro(fullWh)}});
+     },
+     5},
+    {"capacity alone: no energy, so no rate and no time",
+     [](double e) { return battery({{"capacity", std::to_string(std::llround(e / fullWh * 100))}}); },
+     std::nullopt},
+};
+
+TEST_F(CompanionTest, TheRateComesFromTheDriverElseFromTheEnergysFall) {
+  for (const SourceCase& c : sourceCases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(root());
+    companion::Companion companion = makeCompanion();
+    std::optional<int> firstTime;
+    for (int minute = 0; minute < 15; ++minute) {
+      const double energy = 40 - 10.0 * minute / 60;
+      addSupply({"BAT0", c.attributes(energy)});
+      addSupply({"AC", {{"type", "Mains"}, {"online", "0"}}});
+      const auto t = companion.tick(at(minute));
+      ASSERT_TRUE(t.snapshot);
+      const auto& s = *t.snapshot;
+      if (s.minutesLeft && !firstTime) firstTime = minute;
+      if (minute == 14 && c.firstTimeAt) {
+        ASSERT_TRUE(s.watts);
+        ASSERT_TRUE(s.minutesLeft);
+        EXPECT_NEAR(*s.watts, 10, 0.05);
+        // The energy as the reading counts it: the percent's step for capacity alone.
+        const double counted = t.reading->energy.value_or(0);
+        EXPECT_NEAR(*s.minutesLeft, minutesAt(counted, 10), 1);
+      }
+    }
+    EXPECT_EQ(firstTime, c.firstTimeAt);
+  }
+}
+
+// Each event starts afresh from the last sustained rate, and the time then follows the new load
+// (half the old) faster than it does within a session.
+struct EventCase {
+  const char* name;
+  std::function<void(RateInput&)> after;  // what differs from the 61st minute on
+  bool fresh;
+};
+
+const EventCase eventCases[] = {
+    {"nothing happened: within a session, the time follows slowly", [](RateInput&) {}, false},
+    {"a tick two hours after the last (a sleep)", [](RateInput& in) { in.now += 2 * 3600; }, true},
+    {"the clocks counted an hour asleep", [](RateInput& in) { *in.asleep += 3600; }, true},
+    {"the clock set back an hour", [](RateInput& in) { in.now -= 3600; }, true},
+    {"the adapter plugged in, the battery still discharging", [](RateInput& in) { in.externalPower = true; }, true},
+};
+
+TEST(RateEstimator, ASleepAClockSetBackOrTheAdapterStartAfresh) {
+  for (const EventCase& c : eventCases) {
+    SCOPED_TRACE(c.name);
+    RateState state;
+    double energy = 40;
+    std::optional<RateEstimate> atEvent;
+    std::optional<std::int64_t> tenMinutesOn;
+    for (int minute = 0; minute <= 70; ++minute) {
+      const double watts = minute <= 60 ? 10 : 5;
+      RateInput in = discharging(minute, energy, watts);
+      in.asleep = 5;
+      if (minute > 60) c.after(in);
+      const RateEstimate e = companion::estimateRate(state, in);
+      if (minute == 61) atEvent = e;
+      if (minute == 70) tenMinutesOn = e.minutesLeft;
+      energy -= watts / 60;
+    }
+    ASSERT_TRUE(atEvent);
+    EXPECT_EQ(atEvent->continued, !c.fresh);
+    // A sane time at once: the last sustained rate, near 10 W.
+    ASSERT_TRUE(atEvent->minutesLeft);
+    EXPECT_NEAR(*atEvent->minutesLeft, minutesAt(30, 10), minutesAt(30, 10) * 0.05);
+    // Ten minutes of 5 W: how far the time went from 10 W's toward 5 W's.
+    ASSERT_TRUE(tenMinutesOn);
+    const double from = minutesAt(energy, 10), to = minutesAt(energy, 5);
+    const double moved = (*tenMinutesOn - from) / (to - from);
+    if (c.fresh) {
+      EXPECT_GT(moved, 0.2);
+    } else {
+      EXPECT_LT(moved, 0.1);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace companiontest
