@@ -104,20 +104,7 @@ void Companion::keepThresholds(TickOutcome& outcome, pellora::Date now) {
 }
 
 RateEstimate Companion::estimateRate(const BatteryReading& r, pellora::Date now) {
-  using Mode = pellora::WidgetSnapshot::Mode;
-  RateInput in;
-  in.now = seconds(now);
-  in.asleep = secondsAsleep();
-  in.direction = r.mode == Mode::onBattery  ? RateSession::discharging
-                 : r.mode == Mode::charging ? RateSession::charging
-                                            : RateSession::none;
-  in.externalPower = r.externalPower;
-  in.energy = r.energy;
-  in.energyFull = r.energyFull;
-  in.driverRate = r.driverRate;
-  in.percent = r.percent;
-  in.limit = r.limit;
-  return companion::estimateRate(estimates_.rate, in);
+  return companion::estimateRate(estimates_.rate, rateInput(r, seconds(now), secondsAsleep()));
 }
 
 std::vector<GroupUsage> Companion::sampleProcesses(pellora::Date now) {

@@ -29,6 +29,7 @@ void eachField(Estimates& e, Numbers&& number, Flags&& flag) {
   number("smoothing", r.smoothing, Range::aboveZero);
   number("sustained", r.sustained, Range::aboveZero);
   number("last-sample-at", r.lastSampleAt, Range::any);
+  number("shift-since", r.shiftSince, Range::any);
   number("anchor-at", r.anchorAt, Range::any);
   number("anchor-energy", r.anchorEnergy, Range::atLeastZero);
   flag("anchor-at-change", r.anchorAtChange);

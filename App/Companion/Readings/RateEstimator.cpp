@@ -25,6 +25,9 @@ constexpr double asleepSlack = 1;
 // A sample more than this many times above or below the present rate counts as this many.
 constexpr double clipFactor = 3;
 constexpr double mostMinutes = 7 * 24 * 60;
+// A present rate twice or half the sustained one for five minutes is a new load, not noise:
+// the sustained average then starts afresh from where it is, as after a resume.
+constexpr double shiftRatio = 2, shiftSeconds = 5 * 60;
 // The shortest span of an energy that changes in steps.
 constexpr double coarseSpan = 10 * 60;
 constexpr double hour = 3600;
@@ -45,6 +48,7 @@ void endSession(RateState& s) {
   s.smoothing.reset();
   s.sustained.reset();
   s.lastSampleAt.reset();
+  s.shiftSince.reset();
   s.anchorAt.reset();
   s.anchorEnergy.reset();
   s.anchorAtChange = false;
@@ -135,10 +139,13 @@ EnergyFall followEnergy(RateState& s, const RateInput& in) {
     return out;
   }
   const double e = *in.energy;
-  if (s.stepEnergy && e != *s.stepEnergy) s.stepSize = std::abs(e - *s.stepEnergy);
-  if (!s.stepEnergy || e != *s.stepEnergy) {
+  const bool changed = s.stepEnergy && e != *s.stepEnergy;
+  if (changed) s.stepSize = std::abs(e - *s.stepEnergy);
+  if (!s.stepAt || !s.stepEnergy || changed) {
     s.stepAt = in.now;
     s.stepEnergy = e;
+  } else if (in.now > *s.stepAt) {
+    s.coarse = true;  // it stood still for a tick
   }
   if (!s.anchorAt || !s.anchorEnergy) {
     s.anchorAt = in.now;
@@ -146,10 +153,7 @@ EnergyFall followEnergy(RateState& s, const RateInput& in) {
     s.anchorAtChange = false;  // the energy may have been about to change: no whole step yet
     return out;
   }
-  if (e == *s.anchorEnergy) {
-    s.coarse = s.coarse || in.now > *s.anchorAt;
-    return out;
-  }
+  if (!changed) return out;
   const double drop = s.session == RateSession::discharging ? *s.anchorEnergy - e : e - *s.anchorEnergy;
   const double since = in.now - *s.anchorAt;
   // A step that came too soon after the anchor waits for a later one, from the same anchor.
@@ -220,6 +224,16 @@ RateEstimate estimateRate(RateState& s, const RateInput& in) {
     follow(s.smoothing, x, sampleSpan, s.weight, memory);
     follow(s.sustained, *s.smoothing, sampleSpan, s.weight, memory);
     s.weight = std::min(s.weight + sampleSpan, longestMemory);
+    const double ratio = *s.present / *s.sustained;
+    if (ratio > shiftRatio || ratio < 1 / shiftRatio) {
+      if (!s.shiftSince) s.shiftSince = in.now;
+      if (in.now - *s.shiftSince >= shiftSeconds) {
+        s.weight = std::min(s.weight, priorSeconds);
+        s.shiftSince.reset();
+      }
+    } else {
+      s.shiftSince.reset();
+    }
     s.lastSampleAt = in.now;
   }
 
@@ -234,6 +248,23 @@ RateEstimate estimateRate(RateState& s, const RateInput& in) {
     if (std::isfinite(minutes) && minutes >= 0 && minutes <= mostMinutes) out.minutesLeft = std::llround(minutes);
   }
   return out;
+}
+
+RateInput rateInput(const BatteryReading& r, double now, std::optional<double> asleep) {
+  using Mode = pellora::WidgetSnapshot::Mode;
+  RateInput in;
+  in.now = now;
+  in.asleep = asleep;
+  in.direction = r.mode == Mode::onBattery  ? RateSession::discharging
+                 : r.mode == Mode::charging ? RateSession::charging
+                                            : RateSession::none;
+  in.externalPower = r.externalPower;
+  in.energy = r.energy;
+  in.energyFull = r.energyFull;
+  in.driverRate = r.driverRate;
+  in.percent = r.percent;
+  in.limit = r.limit;
+  return in;
 }
 
 }  // namespace companion

@@ -12,7 +12,8 @@
 //   - the present rate (the draw shown): an average over the last two minutes;
 //   - the sustained rate (the time left): two averages in a row, each over an eighth of the time
 //     left (together a quarter of it, from 5 to 60 minutes), so that the time moves steadily
-//     when hours are left and follows the load within minutes near the end.
+//     when hours are left and follows the load within minutes near the end; a present rate
+//     twice or half the sustained one for five minutes is a new load, and restarts them.
 // Everything starts afresh when the session changes: charging ↔ discharging, the adapter
 // plugged or unplugged, a resume (a gap in the ticks far beyond their interval, or the clocks'
 // count of time asleep), or a clock set back. A fresh session starts from the last sustained
@@ -24,6 +25,8 @@
 // run continues exactly where the last one stopped.
 #include <cstdint>
 #include <optional>
+
+#include "App/Companion/Readings/BatteryReading.hpp"
 
 namespace companion {
 
@@ -40,6 +43,7 @@ struct RateState {
   std::optional<double> smoothing;   // W, the first of the two sustained averages
   std::optional<double> sustained;   // W, the second
   std::optional<double> lastSampleAt;
+  std::optional<double> shiftSince;  // since when the present rate is far from the sustained one
   std::optional<double> lastEnergy;  // Wh at the last tick
   std::optional<double> anchorAt, anchorEnergy;  // where the energy last changed
   bool anchorAtChange = false;  // whether the energy had just changed there (a whole step since)
@@ -78,5 +82,9 @@ inline constexpr double mostRatePerFull = 4;
 
 // One tick: updates `state` and gives the present rate and the time.
 RateEstimate estimateRate(RateState& state, const RateInput& input);
+
+// What a reading gives the estimator at `now`: charging or on battery is a session, the other
+// modes (the battery at rest) are none.
+RateInput rateInput(const BatteryReading& reading, double now, std::optional<double> asleep);
 
 }  // namespace companion

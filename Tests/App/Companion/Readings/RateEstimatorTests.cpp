@@ -32,12 +32,12 @@ RateInput discharging(double minute, double energy, std::optional<double> rate) 
 double minutesAt(double energy, double watts) { return energy / watts * 60; }
 
 // Each source of the rate, on a fake tree: a 50 Wh battery from 40 Wh at 10 W, a tick a
-// minute. `attributes` gives the driver's files for the energy left.
+// minute for 40 minutes. `attributes` gives the driver's files for the energy left.
 struct SourceCase {
   const char* name;
   std::function<Attributes(double energyWh)> attributes;
   std::optional<int> firstTimeAt;  // the first tick with a time; absent: never
-  double wattsPerWattHour = 1;     // how the reading counts the energy (quantised by capacity)
+  double wattsWithin, minutesWithin;  // of 10 W and of the true time, at the end
 };
 
 Attributes battery(Attributes extra) {
@@ -47,6 +47,7 @@ Attributes battery(Attributes extra) {
 }
 
 std::string micro(double value) { return std::to_string(std::llround(value * 1e6)); }
+std::string percentOf(double energy) { return std::to_string(std::llround(energy / fullWh * 100)); }
 
 // Nominal 11.85 V: the mean of the empty and full design voltages. The present voltage (12.4 V)
 // is not the one that turns charge into energy.
@@ -55,53 +56,48 @@ constexpr double nominalVolts = 11.85;
 const SourceCase sourceCases[] = {
     {"energy_now and power_now: the driver's rate, from the first tick",
      [](double e) { return battery({{"energy_now", micro(e)}, {"energy_full", micro(fullWh)}, {"power_now", micro(10)}}); },
-     0},
+     0, 0.01, 1},
     {"energy_now alone: its differences, from the third tick",
-     [](double e) { return battery({{"energy_now", micro(e)}, {"energy_full", micro(fullWh)}}); }, 2},
+     [](double e) { return battery({{"energy_now", micro(e)}, {"energy_full", micro(fullWh)}}); }, 2, 0.01, 1},
     {"power_now 0, as drivers that have no rate give it: energy_now's differences",
      [](double e) { return battery({{"energy_now", micro(e)}, {"energy_full", micro(fullWh)}, {"power_now", "0"}}); },
-     2},
+     2, 0.01, 1},
     {"charge_now alone: its differences at the nominal voltage",
      [](double e) {
        return battery({{"charge_now", micro(e / nominalVolts)}, {"charge_full", micro(fullWh / nominalVolts)},
                        {"voltage_min_design", "10800000"}, {"voltage_max_design", "12900000"},
                        {"voltage_now", "12400000"}});
      },
-     2},
+     2, 0.01, 1},
+    // A step of 1 % (0.5 Wh, three minutes) is known to within a tick: taken over ten minutes
+    // and more, and reckoned on between the steps.
     {"capacity and energy_full: the percent's steps",
-     [](double e) {
-       return battery({{"capacity", std::to_string(std::llround(e / fullWh * 100))}, {"energy_full", micro(fullWh)}});
-     },
-     5},
+     [](double e) { return battery({{"capacity", percentOf(e)}, {"energy_full", micro(fullWh)}}); }, 14, 0.5, 3},
     {"capacity alone: no energy, so no rate and no time",
-     [](double e) { return battery({{"capacity", std::to_string(std::llround(e / fullWh * 100))}}); },
-     std::nullopt},
+     [](double e) { return battery({{"capacity", percentOf(e)}}); }, std::nullopt, 0, 0},
 };
 
 TEST_F(CompanionTest, TheRateComesFromTheDriverElseFromTheEnergysFall) {
   for (const SourceCase& c : sourceCases) {
     SCOPED_TRACE(c.name);
-    fs::remove_all(root());
-    companion::Companion companion = makeCompanion();
+    fs::remove_all(sysfs());
+    RateState state;
     std::optional<int> firstTime;
-    for (int minute = 0; minute < 15; ++minute) {
-      const double energy = 40 - 10.0 * minute / 60;
+    RateEstimate last;
+    double energy = 40;
+    for (int minute = 0; minute <= 40; ++minute, energy -= 10.0 / 60) {
       addSupply({"BAT0", c.attributes(energy)});
-      addSupply({"AC", {{"type", "Mains"}, {"online", "0"}}});
-      const auto t = companion.tick(at(minute));
-      ASSERT_TRUE(t.snapshot);
-      const auto& s = *t.snapshot;
-      if (s.minutesLeft && !firstTime) firstTime = minute;
-      if (minute == 14 && c.firstTimeAt) {
-        ASSERT_TRUE(s.watts);
-        ASSERT_TRUE(s.minutesLeft);
-        EXPECT_NEAR(*s.watts, 10, 0.05);
-        // The energy as the reading counts it: the percent's step for capacity alone.
-        const double counted = t.reading->energy.value_or(0);
-        EXPECT_NEAR(*s.minutesLeft, minutesAt(counted, 10), 1);
-      }
+      const auto reading = companion::readBatteries(companion::readPowerSupplies(sysfs()));
+      ASSERT_TRUE(reading);
+      last = companion::estimateRate(state, companion::rateInput(*reading, baseSeconds + minute * 60, 5));
+      if (last.minutesLeft && !firstTime) firstTime = minute;
     }
     EXPECT_EQ(firstTime, c.firstTimeAt);
+    if (!c.firstTimeAt) continue;
+    ASSERT_TRUE(last.watts);
+    ASSERT_TRUE(last.minutesLeft);
+    EXPECT_NEAR(*last.watts, 10, c.wattsWithin);
+    EXPECT_NEAR(*last.minutesLeft, minutesAt(energy + 10.0 / 60, 10), c.minutesWithin);
   }
 }
 
