@@ -3,6 +3,8 @@
 
 #include <time.h>
 
+#include <algorithm>
+
 namespace companion {
 
 std::optional<double> secondsAsleep() {
@@ -11,7 +13,8 @@ std::optional<double> secondsAsleep() {
     return std::nullopt;
   }
   const auto seconds = [](const timespec& t) { return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9; };
-  return seconds(boot) - seconds(monotonic);
+  // Read one after the other, the two may differ by a little less than nothing.
+  return std::max(0.0, seconds(boot) - seconds(monotonic));
 }
 
 }  // namespace companion

@@ -151,5 +151,82 @@ TEST(RateEstimator, ASleepAClockSetBackOrTheAdapterStartAfresh) {
   }
 }
 
+// Charging with the driver's rate, one tick: the time to the limit follows the taper above
+// 80 %, where the rate falls with the charge still missing; at or above the limit, no time.
+struct ChargeCase {
+  const char* name;
+  double energy, watts;
+  std::int64_t limit;
+  std::optional<std::int64_t> minutes;
+};
+
+const ChargeCase chargeCases[] = {
+    {"50 % to an 80 % limit at 30 W: constant current all the way", 25, 30, 80, 30},
+    {"50 % to full at 30 W: the taper's hour and the cut-off's 20 minutes after the knee", 25, 30, 100, 110},
+    {"90 % to full at 15 W, half the rate before the taper: not 20 minutes but 66", 45, 15, 100, 66},
+    {"90 % to 95 % at 15 W", 45, 15, 95, 14},
+    {"at the limit: no time", 40, 30, 80, std::nullopt},
+    {"above the limit: no time", 42.5, 30, 80, std::nullopt},
+};
+
+TEST(RateEstimator, ChargingTimeToTheLimitFollowsTheTaper) {
+  for (const ChargeCase& c : chargeCases) {
+    SCOPED_TRACE(c.name);
+    RateState state;
+    RateInput in = discharging(0, c.energy, c.watts);
+    in.direction = RateSession::charging;
+    in.externalPower = true;
+    in.limit = c.limit;
+    const RateEstimate e = companion::estimateRate(state, in);
+    EXPECT_EQ(e.minutesLeft, c.minutes);
+    EXPECT_EQ(e.watts, c.watts);  // the rate shown is the one measured, not its equivalent
+  }
+}
+
+// Garbage for a tick or two in a 10 W discharge: never a negative, absurd or non-finite time;
+// absent while the input is garbage, then back.
+struct GarbageCase {
+  const char* name;
+  bool driverRate;  // the driver gives its rate (else the energy's fall is all there is)
+  std::function<void(RateInput&, int tick)> garbage;  // ticks 0 and 1 after the 30th minute
+};
+
+const GarbageCase garbageCases[] = {
+    {"a rate of 1 000 W", true, [](RateInput& in, int) { in.driverRate = 1000; }},
+    {"a rate of 0.01 W", true, [](RateInput& in, int) { in.driverRate = 0.01; }},
+    {"a rate that is not a number", true, [](RateInput& in, int) { in.driverRate = std::nan(""); }},
+    {"the energy rising while discharging", false,
+     [](RateInput& in, int tick) { *in.energy += tick == 0 ? 15 : 0; }},
+    {"the energy 17 Wh down for a tick (1 000 W) and back", false,
+     [](RateInput& in, int tick) { *in.energy -= tick == 0 ? 16.7 : 0; }},
+    {"the clock going back an hour", true, [](RateInput& in, int) { in.now -= 3600; }},
+    {"an energy that is not a number", true, [](RateInput& in, int tick) { if (tick == 0) in.energy = std::nan(""); }},
+};
+
+TEST(RateEstimator, GarbageNeverMakesAnAbsurdTime) {
+  for (const GarbageCase& c : garbageCases) {
+    SCOPED_TRACE(c.name);
+    RateState state;
+    double energy = 40;
+    for (int minute = 0; minute <= 40; ++minute, energy -= 10.0 / 60) {
+      RateInput in = discharging(minute, energy, c.driverRate ? std::optional(10.0) : std::nullopt);
+      if (minute == 30 || minute == 31) c.garbage(in, minute - 30);
+      const RateEstimate e = companion::estimateRate(state, in);
+      const double truth = minutesAt(energy, 10);
+      SCOPED_TRACE(minute);
+      if (e.minutesLeft) {
+        EXPECT_NEAR(*e.minutesLeft, truth, truth * 0.25);
+      }
+      if (e.watts) {
+        EXPECT_TRUE(*e.watts > 0 && *e.watts < 30) << *e.watts;
+      }
+      // Back within three ticks of the garbage.
+      if (minute >= 34) {
+        EXPECT_TRUE(e.minutesLeft && std::abs(*e.minutesLeft - truth) < truth * 0.05);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace companiontest
