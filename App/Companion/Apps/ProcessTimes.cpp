@@ -211,7 +211,7 @@ ProcessSampler::ProcessSampler(std::filesystem::path procRoot, std::filesystem::
 void ProcessSampler::addScopeTimes(std::unordered_map<std::string, GroupUsage>& groups) {
   for (auto it = scopes_.begin(); it != scopes_.end();) {
     Scope& scope = it->second;
-    const auto folder = cgroupRoot_ / scope.path;
+    const auto folder = cgroupRoot_ / std::filesystem::path(scope.path).relative_path();
     const auto text = readSmallFile(folder / "cpu.stat", 4096);
     const auto usage = text ? cgroupUsage(*text) : std::nullopt;
     if (!usage) {
