@@ -3,7 +3,7 @@
 // laptops: each recording becomes a fake battery, tick by tick, read by the companion's own
 // code, and its time left is compared with the true time of use left.
 //
-//   pellora-bench-estimator [--traces FOLDER]
+//   pellora-bench-estimator [--traces FOLDER] [--synthetic]
 //
 // A recording is one JSON object a line with `t` (RFC 3339), `pct` and `watts` (the battery's
 // draw). The fake battery's energy at each sample is the draw integrated to the recording's end,
@@ -28,7 +28,10 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <numbers>
+#include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -211,59 +214,30 @@ std::string figure(double value, const char* format) {
 
 const char* verdict(bool met) { return met ? "met" : "MISSED"; }
 
-}  // namespace
+struct Recording {
+  std::string name;
+  std::vector<Sample> samples;
+};
 
-int main(int argc, char** argv) {
-  fs::path folder = fs::path(PELLORA_SOURCE_DIR) / ".." / "shared" / "traces";
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--traces" && i + 1 < argc) {
-      folder = argv[++i];
-    } else if (arg.rfind("--traces=", 0) == 0) {
-      folder = arg.substr(9);
-    } else if (arg == "--help" || arg == "-h") {
-      std::cout << "Usage: pellora-bench-estimator [--traces FOLDER]\n"
-                   "Replays the recorded discharges (*.jsonl) in FOLDER (default "
-                << folder.lexically_normal().string()
-                << ") through the companion and prints the error, jitter and coverage of its time left.\n";
-      return 0;
-    } else {
-      std::cerr << "pellora-bench-estimator: unknown argument \"" << arg << "\" (see --help)\n";
-      return 2;
-    }
-  }
-  folder = folder.lexically_normal();
-  std::vector<fs::path> files;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    if (entry.path().extension() == ".jsonl") files.push_back(entry.path());
-  }
-  if (files.empty()) {
-    std::cout << "no recordings (*.jsonl) in " << folder.string() << ": the accuracy benchmark is skipped\n";
-    return 0;
-  }
-  std::sort(files.begin(), files.end());
-
+// The table of a set of recordings, and the goals over it.
+void report(const std::vector<Recording>& recordings) {
   struct Sums {
     double estimator = 0, bare = 0;
   };
   std::map<Source, Sums> errors;
   bool jitterMet = true, coverageMet = true;
-  std::printf("Recorded discharges in %s\n\n", folder.string().c_str());
   std::printf("%-44s %-16s %-10s %9s %13s %9s\n", "recording", "rate from", "estimate", "error", "jitter", "coverage");
-  for (const fs::path& file : files) {
-    const auto samples = loadRecording(file);
-    if (!samples) continue;
-    const Truth truth = truthOf(*samples);
-    const std::pair<Source, const char*> sources[] = {{Source::driverRate, "power_now"},
-                                                      {Source::energyAlone, "energy_now alone"},
-                                                      {Source::capacityAlone, "capacity alone"}};
-    std::string name = file.stem().string();
+  const std::pair<Source, const char*> sources[] = {{Source::driverRate, "power_now"},
+                                                    {Source::energyAlone, "energy_now alone"},
+                                                    {Source::capacityAlone, "capacity alone"}};
+  for (const Recording& recording : recordings) {
+    const Truth truth = truthOf(recording.samples);
+    std::string name = recording.name;
     if (name.size() > 44) name = name.substr(name.size() - 44);
     for (const auto& [source, words] : sources) {
-      const Replay r = replay(*samples, truth, source);
-      const Score ours = score(*samples, truth, r.estimator);
-      const Score bare = score(*samples, truth, r.bare);
+      const Replay r = replay(recording.samples, truth, source);
+      const Score ours = score(recording.samples, truth, r.estimator);
+      const Score bare = score(recording.samples, truth, r.bare);
       if (std::isfinite(ours.error)) errors[source].estimator += ours.error;
       if (std::isfinite(bare.error)) errors[source].bare += bare.error;
       if (source != Source::capacityAlone) {
@@ -279,7 +253,7 @@ int main(int argc, char** argv) {
     }
   }
   const Sums with = errors[Source::driverRate], without = errors[Source::energyAlone];
-  std::printf("\n%-68s %8s %7s\n", "goal", "measured", "");
+  std::printf("\n%-68s %8s\n", "goal", "measured");
   std::printf("%-68s %7.2fx %s\n", "error with power_now, summed, estimator / bare (<= 0.75x)",
               with.estimator / with.bare, verdict(with.estimator <= 0.75 * with.bare));
   std::printf("%-68s %7.2fx %s\n", "error without power_now, summed, estimator / bare with it (<= 1x)",
@@ -288,7 +262,85 @@ int main(int argc, char** argv) {
               verdict(jitterMet));
   std::printf("%-68s %8s %s\n", "coverage >= 98 % with power_now, >= 90 % without, every recording", "",
               verdict(coverageMet));
-  std::printf("\nThe recordings come from the batlab project (BSD 3-Clause licence, %s).\n",
-              (folder / "LICENSE-batlab").string().c_str());
+}
+
+// Discharges of shapes the recordings do not have, made here with a fixed seed: what the
+// estimator does with loads that no one recorded. Six hours at a tick a minute, unless said.
+std::vector<Recording> syntheticRecordings() {
+  std::mt19937 random(7);
+  const auto uniform = [&] { return (static_cast<double>(random()) + 0.5) / 4294967296.0; };
+  // Box and Muller's normal deviate, the same on every library.
+  const auto normal = [&] { return std::sqrt(-2 * std::log(uniform())) * std::cos(2 * std::numbers::pi * uniform()); };
+  const auto make = [](const char* name, int ticks, double every, const std::function<double(int)>& watts,
+                       const std::map<int, double>& sleeps = {}) {
+    Recording r{name, {}};
+    double t = 1765274400;
+    for (int i = 0; i < ticks; ++i) {
+      if (const auto sleep = sleeps.find(i); sleep != sleeps.end()) t += sleep->second;
+      r.samples.push_back({t, std::max(0.3, watts(i))});
+      t += every;
+    }
+    return r;
+  };
+  return {
+      make("8 W, 30 % noise on each sample", 360, 60, [&](int) { return 8 * (1 + 0.3 * normal()); }),
+      make("5 W and 15 W, five minutes each", 360, 60, [](int i) { return (i / 5) % 2 ? 5.0 : 15.0; }),
+      make("8 W, then 20 W from the second hour on", 360, 60, [](int i) { return i < 120 ? 8.0 : 20.0; }),
+      make("7 W, one sample in 20 at 40 W", 360, 60, [&](int) { return uniform() < 0.05 ? 40.0 : 7.0; }),
+      make("6 W rising steadily to 12 W", 360, 60, [&](int i) { return 6 + 6.0 * i / 360 + 0.3 * normal(); }),
+      make("9 W, 10 % noise, a tick every 30 s", 720, 30, [&](int) { return 9 * (1 + 0.1 * normal()); }),
+      make("7 W and 10 W by turns, asleep 1 h, 10 min, 2 h", 360, 60,
+           [](int i) { return (i / 40) % 2 ? 10.0 : 7.0; }, {{60, 3600}, {150, 600}, {250, 7200}}),
+  };
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  fs::path folder = fs::path(PELLORA_SOURCE_DIR) / ".." / "shared" / "traces";
+  bool synthetic = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--traces" && i + 1 < argc) {
+      folder = argv[++i];
+    } else if (arg.rfind("--traces=", 0) == 0) {
+      folder = arg.substr(9);
+    } else if (arg == "--synthetic") {
+      synthetic = true;
+    } else if (arg == "--help" || arg == "-h") {
+      std::cout << "Usage: pellora-bench-estimator [--traces FOLDER] [--synthetic]\n"
+                   "Replays the recorded discharges (*.jsonl) in FOLDER (default "
+                << folder.lexically_normal().string()
+                << ") through the companion and prints the error, jitter and coverage of its time left.\n"
+                   "--synthetic: then discharges of other shapes, made up here (noise, steps, spikes, sleeps).\n";
+      return 0;
+    } else {
+      std::cerr << "pellora-bench-estimator: unknown argument \"" << arg << "\" (see --help)\n";
+      return 2;
+    }
+  }
+  folder = folder.lexically_normal();
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    if (entry.path().extension() == ".jsonl") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  std::vector<Recording> recordings;
+  for (const fs::path& file : files) {
+    if (auto samples = loadRecording(file)) recordings.push_back({file.stem().string(), std::move(*samples)});
+  }
+  if (recordings.empty()) {
+    std::cout << "no recordings (*.jsonl) in " << folder.string() << ": the recorded discharges are skipped\n";
+  } else {
+    std::printf("Recorded discharges in %s\n\n", folder.string().c_str());
+    report(recordings);
+    std::printf("\nThe recordings come from the batlab project (BSD 3-Clause licence, %s).\n",
+                (folder / "LICENSE-batlab").string().c_str());
+  }
+  if (synthetic) {
+    std::printf("\nDischarges made up here, of shapes the recordings do not have (for information)\n\n");
+    report(syntheticRecordings());
+  }
   return 0;
 }

@@ -124,6 +124,12 @@ std::filesystem::path estimateFile(const std::filesystem::path& stateFolder) {
   return stateFolder / "estimate";
 }
 
+std::optional<Estimates> readEstimates(const std::filesystem::path& stateFolder) {
+  const auto bytes = readSmallFile(estimateFile(stateFolder));
+  std::string why;
+  return bytes ? parse(*bytes, why) : std::nullopt;
+}
+
 LoadedEstimates loadEstimates(const std::filesystem::path& stateFolder) {
   LoadedEstimates loaded;
   const auto path = estimateFile(stateFolder);

@@ -28,6 +28,9 @@ struct LoadedEstimates {
   std::optional<std::string> problem;  // one line, when a damaged file was set aside
 };
 
+// The estimates in the folder, when there is a sound file; nothing is changed.
+std::optional<Estimates> readEstimates(const std::filesystem::path& stateFolder);
+
 // The estimates in the folder; fresh ones when there is none. A file that is not one (a line
 // that is not "key value", a number that is not one, a value out of its range) is renamed to
 // estimate.bad, and `problem` says so.
