@@ -29,6 +29,21 @@ std::string noChargeLimit(const BatteryReading& r) {
   return r.batteries.front() + "'s driver has no charge limit (no charge_control_end_threshold)";
 }
 
+// Saves `value` into `file` with `save` when it differs from what was saved last, and notes
+// the file's stamp; a failure is the tick's error.
+template <class Value, class Save>
+void saveChanged(const Value& value, Value& saved, std::string& stamp, const std::filesystem::path& file,
+                 Save&& save, TickOutcome& outcome) {
+  if (value == saved) return;
+  try {
+    save();
+    saved = value;
+    stamp = fileStamp(file);
+  } catch (const std::exception& e) {
+    outcome.error = e.what();
+  }
+}
+
 }  // namespace
 
 Companion::Companion(CompanionPaths paths, ThresholdWriter writer, DesktopLookup lookup)
@@ -73,23 +88,10 @@ std::optional<BatteryReading> Companion::read(std::string* whyNot) const {
 
 void Companion::persistState(TickOutcome& outcome) {
   if (estimatesProblem_) outcome.error = *std::exchange(estimatesProblem_, std::nullopt);
-  if (estimates_ != savedEstimates_) {
-    try {
-      saveEstimates(estimates_, paths_.state);
-      savedEstimates_ = estimates_;
-      estimatesStamp_ = fileStamp(estimateFile(paths_.state));
-    } catch (const std::exception& e) {
-      outcome.error = e.what();
-    }
-  }
-  if (state_ == savedState_) return;
-  try {
-    saveState(state_, paths_.state);
-    savedState_ = state_;
-    stateStamp_ = fileStamp(stateFile(paths_.state));
-  } catch (const std::exception& e) {
-    outcome.error = e.what();
-  }
+  saveChanged(estimates_, savedEstimates_, estimatesStamp_, estimateFile(paths_.state),
+              [&] { saveEstimates(estimates_, paths_.state); }, outcome);
+  saveChanged(state_, savedState_, stateStamp_, stateFile(paths_.state),
+              [&] { saveState(state_, paths_.state); }, outcome);
 }
 
 void Companion::keepThresholds(TickOutcome& outcome, pellora::Date now) {
