@@ -99,7 +99,9 @@ std::optional<double> hoursLeft(const RateState& s, const RateInput& in, double 
 
 // The share of the constant-current rate at this charge (1 on battery, or without a full).
 double taperOf(const RateState& s, const RateInput& in) {
-  if (s.session != RateSession::charging || !positive(in.energyFull) || !in.energy) return 1;
+  if (s.session != RateSession::charging || !positive(in.energyFull) || !in.energy || !std::isfinite(*in.energy)) {
+    return 1;
+  }
   return chargeTaper(*in.energy, *in.energyFull);
 }
 

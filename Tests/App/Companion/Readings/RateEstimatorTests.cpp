@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "App/Companion/Readings/ChargeTime.hpp"
 #include "App/Companion/Readings/RateEstimator.hpp"
 #include "Tests/App/Companion/CompanionFixture.hpp"
 
@@ -14,6 +15,7 @@ using companion::RateEstimate;
 using companion::RateInput;
 using companion::RateSession;
 using companion::RateState;
+using companion::hoursToCharge;
 
 constexpr double fullWh = 50;
 
@@ -195,8 +197,10 @@ const GarbageCase garbageCases[] = {
     {"a rate of 1 000 W", true, [](RateInput& in, int) { in.driverRate = 1000; }},
     {"a rate of 0.01 W", true, [](RateInput& in, int) { in.driverRate = 0.01; }},
     {"a rate that is not a number", true, [](RateInput& in, int) { in.driverRate = std::nan(""); }},
-    {"the energy rising while discharging", false,
-     [](RateInput& in, int tick) { *in.energy += tick == 0 ? 15 : 0; }},
+    {"the energy going the wrong way", false,
+     [](RateInput& in, int tick) {
+       *in.energy += (tick == 0 ? 15 : 0) * (in.direction == RateSession::charging ? -0.5 : 1);
+     }},
     {"the energy 17 Wh down for a tick (1 000 W) and back", false,
      [](RateInput& in, int tick) { *in.energy -= tick == 0 ? 16.7 : 0; }},
     {"the clock going back an hour", true, [](RateInput& in, int) { in.now -= 3600; }},
@@ -204,15 +208,20 @@ const GarbageCase garbageCases[] = {
 };
 
 TEST(RateEstimator, GarbageNeverMakesAnAbsurdTime) {
+  for (const auto direction : {RateSession::discharging, RateSession::charging})
   for (const GarbageCase& c : garbageCases) {
     SCOPED_TRACE(c.name);
+    const bool charging = direction == RateSession::charging;
+    SCOPED_TRACE(charging ? "charging" : "discharging");
     RateState state;
-    double energy = 40;
-    for (int minute = 0; minute <= 40; ++minute, energy -= 10.0 / 60) {
+    double energy = charging ? 10 : 40;
+    for (int minute = 0; minute <= 40; ++minute, energy += (charging ? 10.0 : -10.0) / 60) {
       RateInput in = discharging(minute, energy, c.driverRate ? std::optional(10.0) : std::nullopt);
+      in.direction = direction;
       if (minute == 30 || minute == 31) c.garbage(in, minute - 30);
       const RateEstimate e = companion::estimateRate(state, in);
-      const double truth = minutesAt(energy, 10);
+      // Charging from 20 % to the 100 % limit at 10 W stays below the knee in 40 minutes.
+      const double truth = charging ? hoursToCharge(energy, fullWh, fullWh, 10) * 60 : minutesAt(energy, 10);
       SCOPED_TRACE(minute);
       if (e.minutesLeft) {
         EXPECT_NEAR(*e.minutesLeft, truth, truth * 0.25);
