@@ -128,7 +128,7 @@ std::vector<std::string> desktopIdsOfUnit(std::string_view unit) {
   return ids;
 }
 
-std::optional<std::string> applicationUnit(std::string_view cgroupText) {
+std::optional<ApplicationCgroup> applicationCgroup(std::string_view cgroupText) {
   // cgroup v2: "0::/user.slice/…/app.slice/app-gnome-firefox-1234.scope"; v1 has one line per
   // hierarchy and the systemd one names the same path.
   while (!cgroupText.empty()) {
@@ -137,19 +137,59 @@ std::optional<std::string> applicationUnit(std::string_view cgroupText) {
     cgroupText.remove_prefix(std::min(end + 1, cgroupText.size()));
     const auto colon = line.find(':', line.find(':') + 1);
     if (colon == std::string_view::npos) continue;
-    std::string_view path = line.substr(colon + 1);
+    const bool unified = line.starts_with("0::");
+    const std::string_view whole = line.substr(colon + 1);
+    std::string_view path = whole;
     // The innermost application unit on the path.
-    std::optional<std::string> found;
+    std::optional<ApplicationCgroup> found;
     while (!path.empty()) {
       const auto slash = path.find('/');
       const std::string_view segment = path.substr(0, slash);
-      if (!desktopIdsOfUnit(segment).empty()) found = std::string(segment);
+      if (!desktopIdsOfUnit(segment).empty()) {
+        const auto upTo = static_cast<std::size_t>(segment.data() + segment.size() - whole.data());
+        found = ApplicationCgroup{std::string(segment), unified ? std::string(whole.substr(0, upTo)) : ""};
+      }
       if (slash == std::string_view::npos) break;
       path.remove_prefix(slash + 1);
     }
     if (found) return found;
   }
   return std::nullopt;
+}
+
+std::optional<std::string> applicationUnit(std::string_view cgroupText) {
+  if (auto found = applicationCgroup(cgroupText)) return std::move(found->unit);
+  return std::nullopt;
+}
+
+std::optional<std::uint64_t> cgroupUsage(std::string_view cpuStatText) {
+  constexpr std::string_view key = "usage_usec ";
+  while (!cpuStatText.empty()) {
+    const auto end = std::min(cpuStatText.find('\n'), cpuStatText.size());
+    const std::string_view line = cpuStatText.substr(0, end);
+    cpuStatText.remove_prefix(std::min(end + 1, cpuStatText.size()));
+    if (line.starts_with(key)) return number(trimmed(line.substr(key.size())));
+  }
+  return std::nullopt;
+}
+
+std::optional<std::uint64_t> busyTicks(std::string_view procStatText) {
+  // "cpu  user nice system idle iowait irq softirq steal guest guest_nice"; guest time is
+  // counted in user time already.
+  if (!procStatText.starts_with("cpu ")) return std::nullopt;
+  std::string_view rest = procStatText.substr(4, procStatText.find('\n') - 4);
+  std::uint64_t busy = 0;
+  for (int field = 1; field <= 8; ++field) {
+    const auto begin = rest.find_first_not_of(' ');
+    if (begin == std::string_view::npos) return std::nullopt;
+    rest.remove_prefix(begin);
+    const auto end = std::min(rest.find(' '), rest.size());
+    const auto value = number(rest.substr(0, end));
+    if (!value) return std::nullopt;
+    if (field != 4 && field != 5) busy += *value;  // not idle, not iowait
+    rest.remove_prefix(end);
+  }
+  return busy;
 }
 
 StatFile& StatFile::operator=(StatFile&& other) noexcept {
@@ -165,8 +205,44 @@ void StatFile::close() {
   fd_ = -1;
 }
 
-ProcessSampler::ProcessSampler(std::filesystem::path procRoot)
-    : proc_(std::move(procRoot)), keptFilesCap_(keptFilesAllowed()) {}
+ProcessSampler::ProcessSampler(std::filesystem::path procRoot, std::filesystem::path cgroupRoot)
+    : proc_(std::move(procRoot)), cgroupRoot_(std::move(cgroupRoot)), keptFilesCap_(keptFilesAllowed()) {}
+
+void ProcessSampler::addScopeTimes(std::unordered_map<std::string, GroupUsage>& groups) {
+  for (auto it = scopes_.begin(); it != scopes_.end();) {
+    Scope& scope = it->second;
+    const auto folder = cgroupRoot_ / std::filesystem::path(scope.path).relative_path();
+    const auto text = readSmallFile(folder / "cpu.stat", 4096);
+    const auto usage = text ? cgroupUsage(*text) : std::nullopt;
+    if (!usage) {
+      std::error_code ec;
+      if (!std::filesystem::is_directory(folder, ec)) {
+        it = scopes_.erase(it);  // the unit has ended
+        continue;
+      }
+      scope.usage.reset();
+      ++it;
+      continue;
+    }
+    if (scope.usage && *usage >= *scope.usage && hasPrevious_) {
+      const double seconds = static_cast<double>(*usage - *scope.usage) / 1e6;
+      auto group = groups.find(it->first);
+      if (group == groups.end() && seconds > 0) {
+        GroupUsage g;
+        g.key = it->first;
+        g.desktopIds = desktopIdsOfUnit(it->first);
+        g.processName = scope.processName;
+        group = groups.emplace(it->first, std::move(g)).first;
+      }
+      if (group != groups.end()) {
+        group->second.seconds = seconds;
+        if (!group->second.processName.empty()) scope.processName = group->second.processName;
+      }
+    }
+    scope.usage = usage;
+    ++it;
+  }
+}
 
 std::vector<GroupUsage> ProcessSampler::sample() {
   std::unordered_map<std::string, GroupUsage> groups;
@@ -175,8 +251,11 @@ std::vector<GroupUsage> ProcessSampler::sample() {
   DIR* dir = ::opendir(proc_.c_str());
   if (dir == nullptr) {
     known_.clear();
+    scopes_.clear();
     keptFiles_ = 0;
     hasPrevious_ = false;
+    lastBusy_.reset();
+    busySeconds_.reset();
     return {};
   }
   const int procFd = ::dirfd(dir);
@@ -244,13 +323,16 @@ std::vector<GroupUsage> ProcessSampler::sample() {
       if (!known.unit) {
         path.assign(base).append(name).append("/cgroup");
         const auto text = readSmallFile(path, 16 * 1024);
-        known.unit = text ? applicationUnit(*text) : std::nullopt;
+        known.unit = text ? applicationCgroup(*text) : std::nullopt;
+        if (*known.unit && !(*known.unit)->path.empty() && !cgroupRoot_.empty()) {
+          scopes_.try_emplace((*known.unit)->unit, Scope{(*known.unit)->path, stat->name, std::nullopt});
+        }
       }
-      const std::string key = *known.unit ? **known.unit : "process:" + stat->name;
+      const std::string key = *known.unit ? (*known.unit)->unit : "process:" + stat->name;
       GroupUsage& g = groups[key];
       if (g.key.empty()) {
         g.key = key;
-        if (*known.unit) g.desktopIds = desktopIdsOfUnit(**known.unit);
+        if (*known.unit) g.desktopIds = desktopIdsOfUnit((*known.unit)->unit);
       }
       if (std::uint64_t& most = busiest[key]; delta > most) {
         most = delta;
@@ -270,6 +352,17 @@ std::vector<GroupUsage> ProcessSampler::sample() {
       ++it;
     }
   }
+  static const double ticksPerSecond = static_cast<double>(::sysconf(_SC_CLK_TCK));
+  for (auto& [key, g] : groups) g.seconds = static_cast<double>(g.ticks) / ticksPerSecond;
+  addScopeTimes(groups);
+  const auto statText = readSmallFile(proc_ / "stat", 64 * 1024);
+  const auto busy = statText ? busyTicks(*statText) : std::nullopt;
+  busySeconds_.reset();
+  if (busy && lastBusy_ && *busy >= *lastBusy_ && hasPrevious_) {
+    busySeconds_ = static_cast<double>(*busy - *lastBusy_) / ticksPerSecond;
+  }
+  lastBusy_ = busy;
+
   const bool hadPrevious = hasPrevious_;
   hasPrevious_ = true;
   if (!hadPrevious) return {};
@@ -277,7 +370,7 @@ std::vector<GroupUsage> ProcessSampler::sample() {
   result.reserve(groups.size());
   for (auto& [key, g] : groups) result.push_back(std::move(g));
   std::sort(result.begin(), result.end(), [](const GroupUsage& a, const GroupUsage& b) {
-    return a.ticks != b.ticks ? a.ticks > b.ticks : a.key < b.key;
+    return a.seconds != b.seconds ? a.seconds > b.seconds : a.key < b.key;
   });
   return result;
 }

@@ -29,14 +29,30 @@ std::optional<ProcessStat> parseProcessStat(std::string_view text);
 // Empty when the unit is no application unit.
 std::vector<std::string> desktopIdsOfUnit(std::string_view unit);
 
-// The application unit named in the content of /proc/PID/cgroup, if any.
+struct ApplicationCgroup {
+  std::string unit;  // app-firefox-1234.scope
+  std::string path;  // its cgroup v2 path below the cgroup root; empty on cgroup v1
+};
+
+// The innermost application unit named in the content of /proc/PID/cgroup, if any.
+std::optional<ApplicationCgroup> applicationCgroup(std::string_view cgroupText);
 std::optional<std::string> applicationUnit(std::string_view cgroupText);
+
+// The CPU time of a cgroup v2 group from the content of its cpu.stat (usage_usec), in µs.
+std::optional<std::uint64_t> cgroupUsage(std::string_view cpuStatText);
+
+// The time all CPUs were busy, in clock ticks, from the content of /proc/stat (its "cpu" line:
+// user, nice, system, irq, softirq and steal).
+std::optional<std::uint64_t> busyTicks(std::string_view procStatText);
 
 struct GroupUsage {
   std::string key;                        // the unit, or "process:NAME"
   std::vector<std::string> desktopIds;    // candidates from the unit; empty for a bare process
   std::string processName;                // the name of its busiest process this tick
-  std::uint64_t ticks = 0;
+  std::uint64_t ticks = 0;                // of its processes found in both readings
+  // CPU seconds since the last reading: the application unit's own count where its cgroup
+  // is readable (it holds the processes that started and ended in between too), else `ticks`.
+  double seconds = 0;
 };
 
 // A process's stat file kept open between samples, so that a sample reads it again with one
@@ -58,12 +74,15 @@ class StatFile {
 
 class ProcessSampler {
  public:
-  explicit ProcessSampler(std::filesystem::path procRoot);
+  // `cgroupRoot`: where cgroup v2 is mounted (SYSFS/fs/cgroup); empty: not read.
+  explicit ProcessSampler(std::filesystem::path procRoot, std::filesystem::path cgroupRoot = {});
 
-  // Reads every process; returns the groups' CPU ticks since the previous call, busiest first,
+  // Reads every process; returns the groups' CPU time since the previous call, busiest first,
   // and the count of processes read. The first call has no previous reading: no groups.
   std::vector<GroupUsage> sample();
   bool hasPrevious() const { return hasPrevious_; }
+  // CPU seconds that all CPUs were busy between the last two samples, when /proc/stat says.
+  std::optional<double> busySeconds() const { return busySeconds_; }
   std::size_t processCount() const { return processCount_; }
   // How many processes' stat files are open between samples (at most `keptFilesCap()`).
   std::size_t keptFiles() const { return keptFiles_; }
@@ -74,12 +93,25 @@ class ProcessSampler {
     std::uint64_t startTime = 0;
     std::uint64_t ticks = 0;
     bool kernelThread = false;
-    std::optional<std::optional<std::string>> unit;  // looked up once, when first busy
+    std::optional<std::optional<ApplicationCgroup>> unit;  // looked up once, when first busy
     StatFile stat;
     std::size_t seenIn = 0;  // the sample that last found the process
   };
+  // An application unit met through one of its processes: its cgroup's CPU time is read every
+  // sample from then on, for as long as the cgroup is there.
+  struct Scope {
+    std::string path;
+    std::string processName;  // of its busiest process when last seen busy
+    std::optional<std::uint64_t> usage;  // µs, at the last sample
+  };
+  void addScopeTimes(std::unordered_map<std::string, GroupUsage>& groups);
+
   std::filesystem::path proc_;
+  std::filesystem::path cgroupRoot_;
   std::unordered_map<int, Known> known_;
+  std::unordered_map<std::string, Scope> scopes_;
+  std::optional<std::uint64_t> lastBusy_;
+  std::optional<double> busySeconds_;
   bool hasPrevious_ = false;
   std::size_t processCount_ = 0;
   std::size_t samples_ = 0;  // kernel threads are looked at again every so many samples

@@ -26,17 +26,19 @@ std::string displayName(std::string_view raw) {
 
 }  // namespace
 
-std::vector<TopApp> topApplications(const std::vector<GroupUsage>& groups, double watts,
-                                    DesktopCatalog& catalog) {
-  std::uint64_t total = 0;
-  for (const GroupUsage& g : groups) total += g.ticks;
+std::vector<TopApp> topApplications(const std::vector<GroupUsage>& groups, double seconds, double watts,
+                                    const PowerModel& model, DesktopCatalog& catalog) {
   std::vector<TopApp> apps;
-  if (total == 0 || !(watts > 0)) return apps;
-  for (const GroupUsage& g : groups) {
-    if (apps.size() == topAppCount) break;
-    if (g.ticks == 0) break;
+  if (!(seconds > 0) || !(watts > 0)) return apps;
+  std::vector<double> cpus;
+  for (const GroupUsage& g : groups) cpus.push_back(g.seconds / seconds);
+  const std::vector<double> shares = applicationWatts(model, watts, cpus);
+  for (std::size_t i = 0; i < groups.size() && apps.size() < topAppCount; ++i) {
+    const GroupUsage& g = groups[i];
+    const double share = std::round(shares[i] * 100.0) / 100.0;
+    if (!(share > 0)) break;  // busiest first: the rest use less still
     TopApp t;
-    t.app.watts = std::round(watts * static_cast<double>(g.ticks) / total * 100.0) / 100.0;
+    t.app.watts = share;
     t.app.name = displayName(g.processName);
     if (const auto entry = catalog.find(g.desktopIds)) {
       t.app.name = displayName(entry->name);

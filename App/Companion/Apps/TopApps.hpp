@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The applications drawing the most power: the battery's present draw shared out by CPU time,
-// the five largest, named and pictured by their desktop entries.
+// The applications drawing the most power: each given the watts of its own CPU time (see
+// PowerModel), the five largest, named and pictured by their desktop entries.
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "App/Companion/Apps/DesktopEntries.hpp"
+#include "App/Companion/Apps/PowerModel.hpp"
 #include "App/Companion/Apps/ProcessTimes.hpp"
 #include "PelloraShared/WidgetSnapshot.hpp"
 
@@ -22,8 +23,9 @@ struct TopApp {
   std::optional<std::filesystem::path> iconSource;
 };
 
-// `groups` busiest first; `watts` the draw to share out.
-std::vector<TopApp> topApplications(const std::vector<GroupUsage>& groups, double watts,
-                                    DesktopCatalog& catalog);
+// `groups` busiest first, with their CPU seconds over the last `seconds`; `watts` the draw.
+// Applications given less than 0.005 W are left out.
+std::vector<TopApp> topApplications(const std::vector<GroupUsage>& groups, double seconds, double watts,
+                                    const PowerModel& model, DesktopCatalog& catalog);
 
 }  // namespace companion

@@ -11,6 +11,7 @@
 #include "App/Companion/Apps/IconExport.hpp"
 #include "App/Companion/Program/Insight.hpp"
 #include "App/Companion/Program/StatusLine.hpp"
+#include "App/Companion/System/SleepClock.hpp"
 
 namespace companion {
 namespace {
@@ -29,11 +30,26 @@ std::string noChargeLimit(const BatteryReading& r) {
          "'s driver has no charge limit that pellora knows (see pellora status)";
 }
 
+// Saves `value` into `file` with `save` when it differs from what was saved last, and notes
+// the file's stamp; a failure is the tick's error.
+template <class Value, class Save>
+void saveChanged(const Value& value, Value& saved, std::string& stamp, const std::filesystem::path& file,
+                 Save&& save, TickOutcome& outcome) {
+  if (value == saved) return;
+  try {
+    save();
+    saved = value;
+    stamp = fileStamp(file);
+  } catch (const std::exception& e) {
+    outcome.error = e.what();
+  }
+}
+
 }  // namespace
 
 Companion::Companion(CompanionPaths paths, LimitWriter writer, DesktopLookup lookup)
     : paths_(std::move(paths)), writer_(std::move(writer)), catalog_(std::move(lookup)),
-      sampler_(paths_.proc) {
+      sampler_(paths_.proc, paths_.sysfs / "fs/cgroup") {
   reloadState();
   // The last snapshot: what to compare with, and today's history to go on from.
   lastWritten_ = pellora::WidgetSnapshot::load(paths_.snapshotFile());
@@ -47,10 +63,21 @@ void Companion::reloadState() {
   state_ = loadState(paths_.state);
   savedState_ = state_;
   stateStamp_ = fileStamp(stateFile(paths_.state));
+  reloadEstimates();
+}
+
+void Companion::reloadEstimates() {
+  LoadedEstimates loaded = loadEstimates(paths_.state);
+  estimates_ = loaded.estimates;
+  savedEstimates_ = estimates_;
+  if (loaded.problem) estimatesProblem_ = std::move(loaded.problem);
+  estimatesStamp_ = fileStamp(estimateFile(paths_.state));
 }
 
 void Companion::reloadStateIfReplaced() {
   if (fileStamp(stateFile(paths_.state)) != stateStamp_) reloadState();
+  // A command run by another process ticks too, and leaves the estimates it went on with.
+  if (fileStamp(estimateFile(paths_.state)) != estimatesStamp_) reloadEstimates();
 }
 
 void Companion::read(TickOutcome& outcome, pellora::Date now) const {
@@ -72,14 +99,11 @@ bool Companion::saveStateNow() {
 }
 
 void Companion::persistState(TickOutcome& outcome) {
-  if (state_ == savedState_) return;
-  try {
-    saveState(state_, paths_.state);
-    savedState_ = state_;
-    stateStamp_ = fileStamp(stateFile(paths_.state));
-  } catch (const std::exception& e) {
-    outcome.error = e.what();
-  }
+  if (estimatesProblem_) outcome.error = *std::exchange(estimatesProblem_, std::nullopt);
+  saveChanged(estimates_, savedEstimates_, estimatesStamp_, estimateFile(paths_.state),
+              [&] { saveEstimates(estimates_, paths_.state); }, outcome);
+  saveChanged(state_, savedState_, stateStamp_, stateFile(paths_.state),
+              [&] { saveState(state_, paths_.state); }, outcome);
 }
 
 void Companion::keepLimit(TickOutcome& outcome, pellora::Date now) {
@@ -120,14 +144,35 @@ std::optional<std::string> Companion::stopHolding() {
   return releaseHolds(state_, writer_, [this] { return saveStateNow(); }).error;
 }
 
-std::vector<pellora::WidgetSnapshot::App> Companion::applications(const BatteryReading& r,
+RateEstimate Companion::estimateRate(const BatteryReading& r, pellora::Date now) {
+  return companion::estimateRate(estimates_.rate, rateInput(r, seconds(now), secondsAsleep()));
+}
+
+std::vector<GroupUsage> Companion::sampleProcesses(pellora::Date now) {
+  sampledAt_ = now;
+  return sampler_.sample();
+}
+
+std::vector<pellora::WidgetSnapshot::App> Companion::applications(const BatteryReading& r, const RateEstimate& rate,
                                                                   pellora::Date now) {
-  const std::vector<GroupUsage> groups = sampler_.sample();
+  const std::optional<pellora::Date> since = sampledAt_;
+  const std::vector<GroupUsage> groups = sampleProcesses(now);
+  const double span = since ? seconds(now) - seconds(*since) : 0;
   using Mode = pellora::WidgetSnapshot::Mode;
   // Figures measured "in the future" (a clock set back) are as old as can be told: from now.
   if (state_.appsMeasuredAt && now < *state_.appsMeasuredAt) state_.appsMeasuredAt = now;
-  if (r.mode == Mode::onBattery && r.watts && !groups.empty()) {
-    lastApps_ = topApplications(groups, *r.watts, catalog_);
+  // On battery, over a tick that continued the estimate (no sleep, no clock set back).
+  if (r.mode == Mode::onBattery && rate.watts && rate.continued && span > 0 && !groups.empty()) {
+    const auto busy = sampler_.busySeconds();
+    double cpus = 0;
+    if (busy) {
+      cpus = *busy / span;
+    } else {
+      for (const GroupUsage& g : groups) cpus += g.seconds / span;
+    }
+    const PowerModel model = powerModel(estimates_.power, *rate.watts, cpus);
+    if (busy) learnPower(estimates_.power, *rate.watts, cpus, span);
+    lastApps_ = topApplications(groups, span, *rate.watts, model, catalog_);
     // Saved with the state now and then, so a restart on AC knows how old the figures are.
     if (!state_.appsMeasuredAt || seconds(now) - seconds(*state_.appsMeasuredAt) >= 300) {
       state_.appsMeasuredAt = now;
@@ -189,20 +234,25 @@ TickOutcome Companion::tick(pellora::Date now, bool afterCommand) {
   read(outcome, now);
   if (outcome.reading) keepLimit(outcome, now);
   if (!outcome.reading) {
-    sampler_.sample();  // keeps the process times current for when a battery appears
+    sampleProcesses(now);  // keeps the process times current for when a battery appears
     return outcome;
   }
   const BatteryReading& r = *outcome.reading;
+  // Charging or on battery, the estimator's rate and time; otherwise the battery rests, and its
+  // driver's reading is all there is.
+  const RateEstimate rate = estimateRate(r, now);
+  using Mode = pellora::WidgetSnapshot::Mode;
+  const bool moving = r.mode == Mode::charging || r.mode == Mode::onBattery;
 
   pellora::WidgetSnapshot s{
       .updated = now,
       .percent = r.percent,
       .mode = r.mode,
       .status = {},
-      .minutesLeft = r.minutesLeft,
-      .watts = r.watts,
+      .minutesLeft = rate.minutesLeft,
+      .watts = moving ? rate.watts : r.watts,
       .limit = r.limit,
-      .topApps = applications(r, now),
+      .topApps = applications(r, rate, now),
       .health = r.health,
       .cycles = r.cycles,
       .temperature = r.temperature,

@@ -11,6 +11,7 @@
 #include "App/Companion/Readings/BatteryReading.hpp"
 #include "App/Companion/Program/CommandURL.hpp"
 #include "App/Companion/Program/CompanionState.hpp"
+#include "App/Companion/Program/EstimateFile.hpp"
 #include "App/Companion/Apps/DesktopEntries.hpp"
 #include "App/Companion/Readings/History.hpp"
 #include "App/Companion/Apps/ProcessTimes.hpp"
@@ -76,6 +77,7 @@ class Companion {
   void reloadStateIfReplaced();
 
   const CompanionState& state() const { return state_; }
+  const Estimates& estimates() const { return estimates_; }
   const CompanionPaths& paths() const { return paths_; }
   std::size_t processCount() const { return sampler_.processCount(); }
 
@@ -88,10 +90,14 @@ class Companion {
   // done, puts back what changed and says why.
   std::optional<std::string> changeLimit(const TickOutcome& found, const CompanionState& before,
                                          pellora::Date now);
-  std::vector<pellora::WidgetSnapshot::App> applications(const BatteryReading& r, pellora::Date now);
+  RateEstimate estimateRate(const BatteryReading& r, pellora::Date now);
+  std::vector<GroupUsage> sampleProcesses(pellora::Date now);
+  std::vector<pellora::WidgetSnapshot::App> applications(const BatteryReading& r,
+                                                         const RateEstimate& rate, pellora::Date now);
   void writeIcons(std::vector<pellora::WidgetSnapshot::App>& apps);
   std::string dueReason(const pellora::WidgetSnapshot& s, pellora::Date now, bool afterCommand) const;
   void persistState(TickOutcome& outcome);
+  void reloadEstimates();
 
   CompanionPaths paths_;
   LimitWriter writer_;
@@ -100,6 +106,11 @@ class Companion {
   CompanionState state_;
   CompanionState savedState_;
   std::string stateStamp_;  // the state file's inode, size and time when last read or written
+  Estimates estimates_;
+  Estimates savedEstimates_;
+  std::string estimatesStamp_;
+  std::optional<std::string> estimatesProblem_;  // a damaged file set aside, told once
+  std::optional<pellora::Date> sampledAt_;       // when the processes were last read
   std::optional<pellora::WidgetSnapshot> lastWritten_;
   HistoryPoints history_;
   std::vector<TopApp> lastApps_;

@@ -8,8 +8,10 @@ namespace companion {
 std::optional<std::string> insight(const pellora::WidgetSnapshot& s, const CompanionState& state,
                                    bool hasLimit, pellora::Date now) {
   using Mode = pellora::WidgetSnapshot::Mode;
+  // An application's watts are those of its own CPU time: a third of the whole draw is a third
+  // of the time left.
   if (s.mode == Mode::onBattery && s.watts && !s.topApps.empty() &&
-      s.topApps.front().watts > 0.5 * *s.watts) {
+      s.topApps.front().watts >= appInsightShare * *s.watts && s.topApps.front().watts >= appInsightWatts) {
     return s.topApps.front().name + " is using a lot of power";
   }
   if (s.health && *s.health < 0.8) {

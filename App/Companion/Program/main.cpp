@@ -16,6 +16,7 @@
 #include "App/Companion/Program/OpenWindow.hpp"
 #include "App/Companion/Program/StatusLine.hpp"
 #include "App/Companion/Program/StatusReport.hpp"
+#include "App/Companion/System/SleepClock.hpp"
 #include "PelloraShared/JSONWriting.hpp"
 #include "PelloraShared/SnapshotJSON.hpp"
 #include "PelloraShared/ValidUTF8.hpp"
@@ -113,7 +114,13 @@ void handle(const CompanionOptions& options, const std::string& url) {
 
 void status(const CompanionOptions& options) {
   const CompanionPaths paths = resolvePaths(options);
-  const StatusReport r = makeStatusReport(paths.sysfs, loadState(paths.state), commandTime(options));
+  StatusReport r = makeStatusReport(paths.sysfs, loadState(paths.state), commandTime(options));
+  // The time as the daemon's estimate has it now, from the kept estimates (left as they are).
+  if (r.reading) {
+    RateState rate = readEstimates(paths.state).value_or(Estimates{}).rate;
+    const double now = pellora::secondsSince1970(r.now);
+    r.reading->minutesLeft = estimateRate(rate, rateInput(*r.reading, now, secondsAsleep())).minutesLeft;
+  }
   std::cout << (options.json ? statusJSON(r) + "\n" : statusText(r));
 }
 

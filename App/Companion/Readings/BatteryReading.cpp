@@ -18,11 +18,18 @@ double rounded(double value, int decimals) {
   return std::round(value * scale) / scale;
 }
 
-// The voltage that turns a charge-unit driver's µAh into µWh.
+// The voltage that turns a charge-unit driver's µAh into µWh. The kernel's voltage_min_design
+// and voltage_max_design are the battery's empty and full voltages; their mean is its nominal
+// one. ACPI drivers give only voltage_min_design, and put the pack's design (nominal) voltage
+// there. Without either, the present voltage.
 std::optional<double> nominalVolts(const PowerSupply& b) {
-  const auto v = b.voltageMinDesign ? b.voltageMinDesign : b.voltageNow;
-  if (!v || *v <= 0) return std::nullopt;
-  return *v * microToUnit;
+  const auto valid = [](const std::optional<std::int64_t>& v) { return v && *v > 0; };
+  if (valid(b.voltageMinDesign) && valid(b.voltageMaxDesign) && *b.voltageMaxDesign >= *b.voltageMinDesign) {
+    return (static_cast<double>(*b.voltageMinDesign) + static_cast<double>(*b.voltageMaxDesign)) / 2 * microToUnit;
+  }
+  if (valid(b.voltageMinDesign)) return *b.voltageMinDesign * microToUnit;
+  if (valid(b.voltageNow)) return *b.voltageNow * microToUnit;
+  return std::nullopt;
 }
 
 // Energy in µWh from the energy attribute, or from the charge attribute times the voltage.
@@ -142,6 +149,9 @@ std::optional<BatteryReading> readBatteries(const std::vector<PowerSupply>& supp
   double rate = 0;   // µW
   double drain = 0;  // µWh per hour, as the energies count
   bool rateKnown = true;
+  // The estimator's energy: as the totals, with capacity × full where a battery has no energy.
+  double left = 0;
+  bool leftKnown = true;
   for (const PowerSupply* b : batteries) {
     const auto now = energy(*b, b->energyNow, b->chargeNow);
     const auto full = energy(*b, b->energyFull, b->chargeFull);
@@ -156,6 +166,13 @@ std::optional<BatteryReading> readBatteries(const std::vector<PowerSupply>& supp
     rate += w.value_or(0);
     drain += drainMicrowatts(*b).value_or(0);
     rateKnown = rateKnown && w.has_value();
+    const auto capacityEnergy = [&]() -> std::optional<double> {
+      if (!b->capacity || !full) return std::nullopt;
+      return *full * static_cast<double>(*b->capacity) / 100;
+    };
+    const auto estimated = now ? now : capacityEnergy();
+    leftKnown = leftKnown && estimated.has_value();
+    left += estimated.value_or(0);
     if (b->endThreshold) r.limit = std::min(r.limit, *b->endThreshold);
     if (b->cycleCount && *b->cycleCount > 0) r.cycles = std::max(r.cycles.value_or(0), *b->cycleCount);
     if (b->temp && !r.temperature) r.temperature = rounded(*b->temp / 10.0, 1);
@@ -172,6 +189,13 @@ std::optional<BatteryReading> readBatteries(const std::vector<PowerSupply>& supp
   if (t.fullKnown && t.designKnown) r.health = rounded(t.full / t.design, 2);
 
   r.mode = decideMode(batteries, r, anyExternal);
+
+  if (leftKnown && std::isfinite(left)) r.energy = left * microToUnit;
+  if (t.fullKnown && std::isfinite(t.full)) r.energyFull = t.full * microToUnit;
+  // As for the draw: a rate that rounds to nothing is no rate (some drivers give 0 for none).
+  if (rateKnown && std::isfinite(drain) && rounded(drain * microToUnit, 2) > 0) {
+    r.driverRate = drain * microToUnit;
+  }
 
   if (r.watts && t.nowKnown && drain > 0) {
     if (r.mode == Mode::charging && t.fullKnown) {

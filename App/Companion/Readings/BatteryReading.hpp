@@ -17,8 +17,13 @@ struct BatteryReading {
   std::vector<std::string> batteries;  // the system batteries' names
   std::int64_t percent = 0;
   pellora::WidgetSnapshot::Mode mode = pellora::WidgetSnapshot::Mode::onBattery;
+  // The instant: the driver's present rate, and the energy over it.
   std::optional<double> watts;  // the battery's present draw or charge rate
   std::optional<std::int64_t> minutesLeft;
+  // What the rate estimator works from, in Wh and W: the energy left and when full (from
+  // energy_*, else charge_* at the nominal voltage, else capacity × the full energy), and the
+  // driver's own rate counted as that energy counts. Absent when a battery does not give it.
+  std::optional<double> energy, energyFull, driverRate;
   std::int64_t limit = 100;     // the limit in force; 100 without one
   std::optional<double> health;
   std::optional<std::int64_t> cycles;

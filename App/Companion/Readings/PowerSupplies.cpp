@@ -67,6 +67,7 @@ std::vector<PowerSupply> readPowerSupplies(const std::filesystem::path& sysfsRoo
       s.currentNow = readInteger(f / "current_now");
       s.voltageNow = readInteger(f / "voltage_now");
       s.voltageMinDesign = readInteger(f / "voltage_min_design");
+      s.voltageMaxDesign = readInteger(f / "voltage_max_design");
       s.cycleCount = readInteger(f / "cycle_count");
       s.temp = readInteger(f / "temp");
       s.startThreshold = readPercent(f / "charge_control_start_threshold");

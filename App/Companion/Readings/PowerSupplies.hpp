@@ -22,7 +22,7 @@ struct PowerSupply {
   std::optional<std::int64_t> energyNow, energyFull, energyFullDesign, powerNow;
   // Charge-unit drivers, µAh, µA and µV.
   std::optional<std::int64_t> chargeNow, chargeFull, chargeFullDesign, currentNow;
-  std::optional<std::int64_t> voltageNow, voltageMinDesign;
+  std::optional<std::int64_t> voltageNow, voltageMinDesign, voltageMaxDesign;
   std::optional<std::int64_t> cycleCount;
   std::optional<std::int64_t> temp;  // tenths of a degree Celsius
   std::optional<std::int64_t> startThreshold, endThreshold;  // charge_control_*_threshold

@@ -7,18 +7,19 @@
 
 namespace companion {
 
-// Seconds spent suspended since boot.
-double secondsAsleep();
+// Seconds spent suspended since boot; no value when a clock cannot be read.
+std::optional<double> secondsAsleep();
 
 class ResumeWatch {
  public:
-  explicit ResumeWatch(std::function<double()> asleep = secondsAsleep)
+  explicit ResumeWatch(std::function<std::optional<double>()> asleep = secondsAsleep)
       : asleep_(std::move(asleep)) {}
-  // Whether the machine slept since the last look (the first look says no).
+  // Whether the machine slept since the last look (the first look, and a look without a
+  // reading, say no).
   bool resumedSinceLastLook();
 
  private:
-  std::function<double()> asleep_;
+  std::function<std::optional<double>()> asleep_;
   std::optional<double> last_;
 };
 

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Top applications from a fake /proc: CPU time shared out over the battery's draw, grouped by
-// the application's systemd scope, named and pictured by its desktop entry.
+// Top applications from a fake /proc: each given the watts of its own CPU time, grouped by the
+// application's systemd scope (whose cgroup counts the processes that came and went), named and
+// pictured by its desktop entry.
 #include <cairo.h>
+
+#include <cmath>
 
 #include "App/Companion/Apps/ProcessTimes.hpp"
 #include "Tests/App/Companion/CompanionFixture.hpp"
@@ -57,6 +60,24 @@ TEST(ProcessStat, DesktopIdsOfUnits) {
   EXPECT_EQ(companion::applicationUnit("0::/user.slice/user-1000.slice/session-2.scope\n"), std::nullopt);
 }
 
+TEST(ProcessStat, CgroupPathsAndCPUCounts) {
+  // Only cgroup v2's unified line names a folder whose cpu.stat counts the application.
+  const auto v2 = companion::applicationCgroup("0::/user.slice/user@1000.service/app.slice/app-firefox-1.scope/tab\n");
+  ASSERT_TRUE(v2);
+  EXPECT_EQ(v2->unit, "app-firefox-1.scope");
+  EXPECT_EQ(v2->path, "/user.slice/user@1000.service/app.slice/app-firefox-1.scope");
+  const auto v1 = companion::applicationCgroup("1:name=systemd:/user.slice/app.slice/app-firefox-1.scope\n");
+  ASSERT_TRUE(v1);
+  EXPECT_EQ(v1->path, "");
+
+  EXPECT_EQ(companion::cgroupUsage("usage_usec 1234\nuser_usec 1000\n"), 1234u);
+  EXPECT_EQ(companion::cgroupUsage("user_usec 1000\n"), std::nullopt);
+  // user nice system idle iowait irq softirq steal: all but idle and iowait.
+  EXPECT_EQ(companion::busyTicks("cpu  10 1 5 1000 50 2 3 4 0 0\ncpu0 1 1 1 1 1 1 1 1 0 0\n"), 25u);
+  EXPECT_EQ(companion::busyTicks("cpu0 10 1 5 1000\n"), std::nullopt);
+  EXPECT_EQ(companion::busyTicks("cpu  10 x 5 1000 50 2 3 4\n"), std::nullopt);
+}
+
 // The sampler keeps each process's stat file open between samples: a number that went to a new
 // process (another start time) counts that process's whole time, not a difference with the
 // old one's; a process gone from the folder is forgotten and its file closed.
@@ -95,7 +116,7 @@ class TopAppsTest : public CompanionTest {
   }
 };
 
-TEST_F(TopAppsTest, SharesTheDrawByCPUTimeAndKeepsItAnHourOnAC) {
+TEST_F(TopAppsTest, NamesAndIconsFromDesktopEntriesKeptAnHourOnAC) {
   const std::string scope = "/user.slice/user@1000.service/app.slice/app-gnome-org.mozilla.firefox-4321.scope";
   const std::string session = "/user.slice/user-1000.slice/session-2.scope";
   writeText(root() / "data/applications/org.mozilla.firefox.desktop",
@@ -112,7 +133,7 @@ TEST_F(TopAppsTest, SharesTheDrawByCPUTimeAndKeepsItAnHourOnAC) {
   process(2, "kworker/0:1", 10, "/", 0x208040);
   companion::Companion c = makeCompanion();
   c.tick(at(0));
-  process(100, "firefox-bin", 1300, scope);
+  process(100, "firefox-bin", 3700, scope);  // 28 s of CPU in 30 s: 0.93 CPUs at 4 W each
   process(101, "Web Content", 150, scope);
   process(200, "bash", 110, session);
   process(2, "kworker/0:1", 5000, "/", 0x208040);  // kernel threads are nobody's application
@@ -122,8 +143,8 @@ TEST_F(TopAppsTest, SharesTheDrawByCPUTimeAndKeepsItAnHourOnAC) {
   auto s = snapshot();
   ASSERT_TRUE(s);
   ASSERT_EQ(s->topApps.size(), 2u);
-  EXPECT_EQ(s->topApps[0], (pellora::WidgetSnapshot::App{"Firefox", 5.12, "org.mozilla.firefox.png"}));
-  EXPECT_EQ(s->topApps[1], (pellora::WidgetSnapshot::App{"bash", 1.28, std::nullopt}));
+  EXPECT_EQ(s->topApps[0], (pellora::WidgetSnapshot::App{"Firefox", 3.73, "org.mozilla.firefox.png"}));
+  EXPECT_EQ(s->topApps[1], (pellora::WidgetSnapshot::App{"bash", 0.13, std::nullopt}));
   EXPECT_EQ(s->insight, "Firefox is using a lot of power");
 
   // The icon is a PNG the widget can read; the stale one is gone.
@@ -141,6 +162,78 @@ TEST_F(TopAppsTest, SharesTheDrawByCPUTimeAndKeepsItAnHourOnAC) {
   c.tick(at(61));
   EXPECT_TRUE(snapshot()->topApps.empty());
   EXPECT_FALSE(std::filesystem::exists(paths().iconsFolder() / "org.mozilla.firefox.png"));
+}
+
+// A 10 W laptop and applications using so many CPU-seconds in a tick of 30 s: each is given
+// 4 W per CPU it keeps busy (the usual figure, before the machine's own is fitted), whatever
+// the others do; together never more than the draw above the idle floor.
+struct ShareCase {
+  const char* name;
+  double draw;
+  std::vector<std::pair<std::string, double>> cpuSeconds;
+  std::vector<std::pair<std::string, double>> watts;
+  std::optional<std::string> insight;
+};
+
+const ShareCase shareCases[] = {
+    {"an idle laptop, one quiet application at 1 % of a core: not the whole 10 W", 10, {{"quiet", 0.3}},
+     {{"quiet", 0.04}}, std::nullopt},
+    {"a busy application (a whole core) and a quiet one", 10, {{"busy", 30}, {"quiet", 0.3}},
+     {{"busy", 4}, {"quiet", 0.04}}, "busy is using a lot of power"},
+    {"the busy one alone: the same watts as beside the quiet one", 10, {{"busy", 30}}, {{"busy", 4}},
+     "busy is using a lot of power"},
+    {"three cores' worth on a 6 W draw: shared out within the draw", 6, {{"twocores", 60}, {"onecore", 30}},
+     {{"twocores", 4}, {"onecore", 2}}, "twocores is using a lot of power"},
+    {"a fifth of a core on a 2 W draw: a third of it, but under a watt", 2, {{"small", 6}}, {{"small", 0.8}},
+     std::nullopt},
+};
+
+TEST_F(TopAppsTest, ApplicationsAreGivenTheWattsOfTheirOwnCPUTime) {
+  const std::string session = "/user.slice/user-1000.slice/session-2.scope";
+  for (const ShareCase& c : shareCases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(root());
+    addLaptop("Discharging", 60, 75, 80, false);
+    setAttribute("BAT0", "power_now", std::to_string(std::llround(c.draw * 1e6)));
+    int pid = 100;
+    for (const auto& [name, seconds] : c.cpuSeconds) process(pid++, name, 1000, session);
+    companion::Companion companion = makeCompanion();
+    companion.tick(at(0));
+    pid = 100;
+    for (const auto& [name, seconds] : c.cpuSeconds) {
+      process(pid++, name, 1000 + static_cast<int>(seconds * 100), session);
+    }
+    const auto t = companion.tick(at(0.5));
+    ASSERT_TRUE(t.snapshot);
+    std::vector<std::pair<std::string, double>> shown;
+    for (const auto& app : t.snapshot->topApps) shown.emplace_back(app.name, app.watts);
+    EXPECT_EQ(shown, c.watts);
+    EXPECT_EQ(t.snapshot->insight, c.insight);
+  }
+}
+
+// A build started in the editor's terminal runs and ends between two ticks: no process of it is
+// ever seen, but the application's cgroup counted its CPU time.
+TEST_F(TopAppsTest, AProcessThatLivesLessThanATickStillCounts) {
+  const std::string cgroup = "/user.slice/user-1000.slice/user@1000.service/app.slice/app-editor-77.scope";
+  const auto usage = [&](int microseconds) {
+    writeText(sysfs() / ("fs/cgroup" + cgroup) / "cpu.stat",
+              "usage_usec " + std::to_string(microseconds) + "\nuser_usec 0\nsystem_usec 0\n");
+  };
+  addLaptop("Discharging", 60, 75, 80, false);
+  process(300, "editor", 100, cgroup);
+  usage(1000000);
+  companion::Companion c = makeCompanion();
+  c.tick(at(0));
+  process(300, "editor", 200, cgroup);  // busy for a second: its application is looked up
+  usage(2000000);
+  auto t = c.tick(at(0.5));
+  ASSERT_EQ(t.snapshot->topApps.size(), 1u);
+  EXPECT_EQ(t.snapshot->topApps[0].watts, 0.13);
+  usage(8000000);  // the editor idle, and six seconds of a compiler that came and went
+  t = c.tick(at(1));
+  ASSERT_EQ(t.snapshot->topApps.size(), 1u);
+  EXPECT_EQ(t.snapshot->topApps[0], (pellora::WidgetSnapshot::App{"editor", 0.8, std::nullopt}));
 }
 
 // A process may call itself any fifteen bytes, and a desktop entry's Name may be in any
