@@ -8,9 +8,9 @@
 #include <set>
 
 #include "App/Companion/ChargeLimit/ChargeControl.hpp"
-#include "App/Companion/Apps/IconExport.hpp"
 #include "App/Companion/Program/Insight.hpp"
 #include "App/Companion/Program/StatusLine.hpp"
+#include "App/Companion/System/MessageText.hpp"
 
 namespace companion {
 namespace {
@@ -25,7 +25,8 @@ std::string fileStamp(const std::filesystem::path& path) {
 }
 
 std::string noChargeLimit(const BatteryReading& r) {
-  return r.batteries.front() + "'s driver has no charge limit (no charge_control_end_threshold)";
+  return quotedIfNeeded(r.batteries.front()) +
+         "'s driver has no charge limit (no charge_control_end_threshold)";
 }
 
 }  // namespace
@@ -53,7 +54,13 @@ void Companion::reloadStateIfReplaced() {
 }
 
 std::optional<BatteryReading> Companion::read(std::string* whyNot) const {
-  const std::vector<PowerSupply> supplies = readPowerSupplies(paths_.sysfs);
+  std::vector<PowerSupply> supplies;
+  try {
+    supplies = readPowerSupplies(paths_.sysfs);
+  } catch (const std::runtime_error& e) {
+    if (whyNot) *whyNot = e.what();  // out of descriptors, say: no answer, not "no battery"
+    return std::nullopt;
+  }
   auto reading = readBatteries(supplies);
   if (!reading && whyNot) *whyNot = whyNoReading(supplies, powerSupplyFolder(paths_.sysfs));
   return reading;
@@ -107,7 +114,6 @@ void Companion::writeIcons(std::vector<pellora::WidgetSnapshot::App>& apps) {
     auto& app = apps[i];
     if (!app.icon) continue;
     const auto target = paths_.iconsFolder() / *app.icon;
-    if (std::find(exported_.begin(), exported_.end(), *app.icon) != exported_.end()) continue;
     const auto& source = lastApps_[i].iconSource;
     std::error_code ec;
     if (!source) {
@@ -116,8 +122,7 @@ void Companion::writeIcons(std::vector<pellora::WidgetSnapshot::App>& apps) {
       continue;
     }
     try {
-      exportIcon(*source, target);
-      exported_.push_back(*app.icon);
+      icons_.exportIcon(*source, paths_.iconsFolder(), *app.icon);
     } catch (const std::exception&) {
       app.icon.reset();  // the widget shows its dashed placeholder
     }
@@ -196,8 +201,7 @@ TickOutcome Companion::tick(pellora::Date now, bool afterCommand) {
   for (const auto& app : s.topApps) {
     if (app.icon) keep.insert(*app.icon);
   }
-  removeStaleIcons(paths_.iconsFolder(), keep);
-  std::erase_if(exported_, [&](const std::string& name) { return !keep.contains(name); });
+  icons_.removeStale(paths_.iconsFolder(), keep);
   outcome.written = true;
   lastWritten_ = s;
   outcome.snapshot = std::move(s);
@@ -274,6 +278,51 @@ CommandOutcome Companion::carryOut(Command command, pellora::Date now) {
     return outcome;
   }
   outcome.done = true;
+  return outcome;
+}
+
+CommandOutcome Companion::setWantedLimit(std::int64_t limit, pellora::Date now) {
+  CommandOutcome outcome;
+  const StateLock lock(paths_.state);
+  reloadState();
+  const CompanionState before = state_;
+  const std::optional<BatteryReading> r = read();
+  if (r) adoptDriverLimit(state_, *r, now);  // on or off as the driver has it, on a first run
+  state_.wantedLimit = limit;
+  const bool hasLimit = r && !r->limitBatteries.empty();
+  const bool applies = hasLimit && state_.limitOn.value_or(false) && !fullChargeRunning(state_, now);
+  // The state first: when it cannot be kept, the driver is not touched.
+  try {
+    saveState(state_, paths_.state);
+  } catch (const std::exception& e) {
+    state_ = before;
+    outcome.message = e.what();
+    return outcome;
+  }
+  savedState_ = state_;
+  if (applies) {
+    const EnforceOutcome e = enforceThresholds(state_, *r, now, writer_, true);
+    if (e.error) {
+      state_ = before;  // the driver did not take it: the wanted limit stays what it was
+      persistState(outcome.tick);
+      outcome.message = *e.error;
+      return outcome;
+    }
+    outcome.tick = tick(now, true);
+    persistState(outcome.tick);
+  }
+  stateStamp_ = fileStamp(stateFile(paths_.state));
+  outcome.done = true;
+  const std::string wanted = std::to_string(limit) + "%";
+  if (applies) {
+    outcome.message = limit == 100 ? "charge limit on at 100%: no limit" : "charge limit on at " + wanted;
+  } else if (!state_.limitOn.value_or(false)) {
+    outcome.message = "wanted limit " + wanted + " (the limit is off: pellora://limit/on applies it)";
+  } else if (hasLimit) {
+    outcome.message = "wanted limit " + wanted + " (applied when the running full charge ends)";
+  } else {
+    outcome.message = "wanted limit " + wanted + " (applied when a battery with a charge limit is found)";
+  }
   return outcome;
 }
 

@@ -12,6 +12,7 @@
 #include "App/Companion/Program/CommandURL.hpp"
 #include "App/Companion/Program/CompanionState.hpp"
 #include "App/Companion/Apps/DesktopEntries.hpp"
+#include "App/Companion/Apps/IconExport.hpp"
 #include "App/Companion/Readings/History.hpp"
 #include "App/Companion/Apps/ProcessTimes.hpp"
 #include "App/Companion/ChargeLimit/ThresholdWriter.hpp"
@@ -59,6 +60,12 @@ class Companion {
   // "open" only writes the snapshot: opening a window is the caller's.
   CommandOutcome carryOut(Command command, pellora::Date now);
 
+  // Sets the wanted limit (50–100) and keeps it in the state file. When the limit is on and no
+  // full charge runs, the driver gets it at once and a snapshot is written; otherwise it waits
+  // for limit/on or the end of the full charge, as the message says. Nothing changes when the
+  // state or the driver cannot take it.
+  CommandOutcome setWantedLimit(std::int64_t limit, pellora::Date now);
+
   // Reads the state file again (after someone else changed it).
   void reloadState();
   // Reads it again when another process (a command, `pellora limit`) replaced it.
@@ -67,6 +74,7 @@ class Companion {
   const CompanionState& state() const { return state_; }
   const CompanionPaths& paths() const { return paths_; }
   std::size_t processCount() const { return sampler_.processCount(); }
+  const IconExporter& icons() const { return icons_; }
 
  private:
   // No value when there is no reading; then `whyNot` (when given) gets the one-line reason.
@@ -87,7 +95,7 @@ class Companion {
   std::optional<pellora::WidgetSnapshot> lastWritten_;
   HistoryPoints history_;
   std::vector<TopApp> lastApps_;
-  std::vector<std::string> exported_;  // icon files written by this process
+  IconExporter icons_;
 };
 
 }  // namespace companion

@@ -7,6 +7,7 @@
 
 #include "App/Companion/ChargeLimit/ChargeControl.hpp"
 #include "App/Companion/Program/StatusLine.hpp"
+#include "App/Companion/System/MessageText.hpp"
 #include "PelloraShared/JSONWriting.hpp"
 #include "PelloraShared/SnapshotJSON.hpp"
 
@@ -74,6 +75,8 @@ StatusReport makeStatusReport(const std::filesystem::path& sysfs, const Companio
   StatusReport r{readPowerSupplies(sysfs), std::nullopt, state, now};
   r.reading = readBatteries(r.supplies);
   if (r.reading && !r.state.limitOn) adoptDriverLimit(r.state, *r.reading, now);
+  // A deadline is shown as the daemon keeps it: one more than a day ahead ends a day from now.
+  endExpiredFullCharge(r.state, now);
   return r;
 }
 
@@ -83,14 +86,14 @@ std::string statusText(const StatusReport& r) {
     // Batteries whose charge level cannot be read are named, not hidden as "none".
     std::string unreadable;
     for (const PowerSupply& s : r.supplies) {
-      if (s.isSystemBattery()) unreadable += (unreadable.empty() ? "" : ", ") + s.name;
+      if (s.isSystemBattery()) unreadable += (unreadable.empty() ? "" : ", ") + quotedIfNeeded(s.name);
     }
     if (unreadable.empty()) out << "Batteries: none\n";
     else out << "Batteries: " << unreadable << " — no readable charge level\n";
   } else {
     out << "Batteries: ";
     for (std::size_t i = 0; i < r.reading->batteries.size(); ++i) {
-      out << (i ? ", " : "") << r.reading->batteries[i];
+      out << (i ? ", " : "") << quotedIfNeeded(r.reading->batteries[i]);
     }
     out << " — " << r.reading->percent << "%, " << modeWords(r.reading->mode) << '\n';
     out << "Status: " << statusOf(*r.reading) << '\n';
@@ -99,7 +102,7 @@ std::string statusText(const StatusReport& r) {
   bool any = false;
   for (const PowerSupply& s : r.supplies) {
     if (!s.isSystemBattery() || !s.endThreshold) continue;
-    out << (any ? ";" : "") << ' ' << s.name << " start " << threshold(s.startThreshold) << ", end "
+    out << (any ? ";" : "") << ' ' << quotedIfNeeded(s.name) << " start " << threshold(s.startThreshold) << ", end "
         << *s.endThreshold;
     any = true;
   }

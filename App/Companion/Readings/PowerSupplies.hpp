@@ -35,7 +35,9 @@ struct PowerSupply {
   bool isExternalPower() const;
 };
 
-// Every supply under SYSFS/class/power_supply, in name order.
+// Every supply under SYSFS/class/power_supply, in name order; none when there is no such folder.
+// Throws std::runtime_error (one line: the folder and the cause) when the folder cannot be
+// listed or the process ran out of file descriptors while reading it.
 std::vector<PowerSupply> readPowerSupplies(const std::filesystem::path& sysfsRoot);
 
 // SYSFS/class/power_supply
