@@ -104,13 +104,14 @@ std::shared_ptr<const std::string> IconExporter::icon(const std::filesystem::pat
   ++sourcesRead_;
   const std::string name = source.filename().string();
   const bool svg = endsWith(name, ".svg") || endsWith(name, ".svgz");
+  const std::size_t maxBytes = svg ? maxSVGBytes : maxPNGBytes;
   std::string why;
   std::optional<std::string> bytes;
   if (!S_ISREG(st.st_mode)) {
     why = "not a regular file";
-  } else if (static_cast<std::uintmax_t>(st.st_size) > maxIconSourceBytes) {
-    why = "larger than " + std::to_string(maxIconSourceBytes >> 20) + " MiB";
-  } else if (!(bytes = readSmallFile(source, maxIconSourceBytes))) {
+  } else if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+    why = "larger than " + std::to_string(maxBytes >> 20) + " MiB";
+  } else if (!(bytes = readSmallFile(source, maxBytes))) {
     why = "unreadable";
   } else if (svg) {
     const ChildOutcome drawn = runBounded([&](int out) { return drawSVG(out, *bytes); }, ChildLimits{});

@@ -18,10 +18,11 @@
 namespace companion {
 
 inline constexpr int iconPixels = 128;
-// Larger source files are refused before anything parses them. Icon themes' SVGs are a few
-// kilobytes, the largest seen hundreds (see the README); a PNG of the widget's largest icon is
-// well below this too.
-inline constexpr std::size_t maxIconSourceBytes = 4 << 20;
+// Larger source files are refused before anything reads them. Icon themes' SVGs are a few
+// kilobytes, the largest seen 418 KB (see the README); a PNG of the widget's largest icon is well
+// below its limit too.
+inline constexpr std::size_t maxSVGBytes = 1 << 20;
+inline constexpr std::size_t maxPNGBytes = 4 << 20;
 
 // A stable file name for an application key: its letters, digits, '.', '-' and '_' with every
 // other byte as '_', then ".png".

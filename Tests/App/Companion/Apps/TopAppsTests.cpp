@@ -237,7 +237,7 @@ TEST_F(TopAppsTest, AnIconIsMadeOncePerVersionOfItsFile) {
   std::string broken = goodSVG;
   broken.replace(broken.rfind("</svg>"), 6, "</svh>");  // the same size, not well-formed
   const std::string big = std::string("<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'><!--") +
-                          std::string(companion::maxIconSourceBytes, 'x') + "--><rect width='16' height='16'/></svg>";
+                          std::string(companion::maxSVGBytes, 'x') + "--><rect width='16' height='16'/></svg>";
   const auto file = addViewer(goodSVG);
   struct Step {
     const char* what;
