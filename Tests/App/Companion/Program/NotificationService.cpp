@@ -3,6 +3,7 @@
 
 #include <gio/gio.h>
 #include <signal.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <future>
@@ -105,8 +106,14 @@ NotificationService::NotificationService(const std::filesystem::path& folder, bo
             "<allow receive_sender=\"*\"/><allow own=\"*\"/></policy></busconfig>\n");
   bus_ = start({"dbus-daemon", "--config-file=" + config.string(), "--nofork", "--nopidfile"},
                folder.string());
-  // Ready when its socket is there (CTest's timeout ends a bus that never comes).
-  while (!std::filesystem::exists(socket)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // Ready when its socket is there; a bus that ended instead says why.
+  while (!std::filesystem::exists(socket)) {
+    int status = 0;
+    if (::waitpid(bus_, &status, WNOHANG) == bus_) {
+      throw std::runtime_error("dbus-daemon ended: " + readText(folder / "err"));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   address_ = "unix:path=" + socket.string();
   if (!serve) return;
   server_ = std::make_unique<Server>();
