@@ -54,11 +54,10 @@ void Companion::reloadStateIfReplaced() {
 }
 
 std::optional<BatteryReading> Companion::read(std::string* whyNot) const {
-  std::vector<PowerSupply> supplies;
-  try {
-    supplies = readPowerSupplies(paths_.sysfs);
-  } catch (const std::runtime_error& e) {
-    if (whyNot) *whyNot = e.what();  // out of descriptors, say: no answer, not "no battery"
+  std::string failure;  // out of descriptors, say: no answer, not "no battery"
+  const std::vector<PowerSupply> supplies = readPowerSupplies(paths_.sysfs, &failure);
+  if (!failure.empty()) {
+    if (whyNot) *whyNot = failure;
     return std::nullopt;
   }
   auto reading = readBatteries(supplies);
@@ -316,12 +315,12 @@ CommandOutcome Companion::setWantedLimit(std::int64_t limit, pellora::Date now) 
   const std::string wanted = std::to_string(limit) + "%";
   if (applies) {
     outcome.message = limit == 100 ? "charge limit on at 100%: no limit" : "charge limit on at " + wanted;
+  } else if (!hasLimit) {
+    outcome.message = "wanted limit " + wanted + " (applied when a battery with a charge limit is found)";
   } else if (!state_.limitOn.value_or(false)) {
     outcome.message = "wanted limit " + wanted + " (the limit is off: pellora://limit/on applies it)";
-  } else if (hasLimit) {
-    outcome.message = "wanted limit " + wanted + " (applied when the running full charge ends)";
   } else {
-    outcome.message = "wanted limit " + wanted + " (applied when a battery with a charge limit is found)";
+    outcome.message = "wanted limit " + wanted + " (applied when the running full charge ends)";
   }
   return outcome;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ctime>
 #include <sstream>
+#include <stdexcept>
 
 #include "App/Companion/ChargeLimit/ChargeControl.hpp"
 #include "App/Companion/Program/StatusLine.hpp"
@@ -72,7 +73,9 @@ std::string isoTime(pellora::Date date) {
 
 StatusReport makeStatusReport(const std::filesystem::path& sysfs, const CompanionState& state,
                               pellora::Date now) {
-  StatusReport r{readPowerSupplies(sysfs), std::nullopt, state, now};
+  std::string failure;
+  StatusReport r{readPowerSupplies(sysfs, &failure), std::nullopt, state, now};
+  if (!failure.empty()) throw std::runtime_error(failure);
   r.reading = readBatteries(r.supplies);
   if (r.reading && !r.state.limitOn) adoptDriverLimit(r.state, *r.reading, now);
   // A deadline is shown as the daemon keeps it: one more than a day ahead ends a day from now.

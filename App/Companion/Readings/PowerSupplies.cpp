@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <stdexcept>
 
 #include "App/Companion/System/TextFiles.hpp"
 
@@ -56,9 +55,8 @@ class AttributeReader {
   }
 };
 
-[[noreturn]] void cannotRead(const std::filesystem::path& folder, int error) {
-  throw std::runtime_error("cannot read the power supplies under " + folder.string() + ": " +
-                           errorWords(error));
+std::string cannotRead(const std::filesystem::path& folder, int error) {
+  return "cannot read the power supplies under " + folder.string() + ": " + errorWords(error);
 }
 
 }  // namespace
@@ -71,15 +69,19 @@ std::filesystem::path powerSupplyFolder(const std::filesystem::path& sysfsRoot) 
   return sysfsRoot / "class" / "power_supply";
 }
 
-std::vector<PowerSupply> readPowerSupplies(const std::filesystem::path& sysfsRoot) {
+std::vector<PowerSupply> readPowerSupplies(const std::filesystem::path& sysfsRoot, std::string* failure) {
   std::vector<PowerSupply> supplies;
   const std::filesystem::path folder = powerSupplyFolder(sysfsRoot);
-  std::error_code ec;
+  const auto fail = [&](int error) {
+    if (failure) *failure = cannotRead(folder, error);
+    return std::vector<PowerSupply>{};
+  };
+  std::error_code ec;  // an errno of the system category
   std::filesystem::directory_iterator it(folder, ec);
   if (ec) {
     // No class folder is a machine without power supplies; anything else is no answer at all.
-    if (ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory) return supplies;
-    cannotRead(folder, ec.value());
+    if (ec.value() == ENOENT || ec.value() == ENOTDIR) return supplies;
+    return fail(ec.value());
   }
   AttributeReader read;
   for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
@@ -115,8 +117,8 @@ std::vector<PowerSupply> readPowerSupplies(const std::filesystem::path& sysfsRoo
     }
     supplies.push_back(std::move(s));
   }
-  if (ec) cannotRead(folder, ec.value());
-  if (read.exhausted != 0) cannotRead(folder, read.exhausted);
+  if (ec) return fail(ec.value());
+  if (read.exhausted != 0) return fail(read.exhausted);
   std::sort(supplies.begin(), supplies.end(),
             [](const PowerSupply& a, const PowerSupply& b) { return a.name < b.name; });
   return supplies;

@@ -2,7 +2,9 @@
 #include "App/Companion/System/DesktopNotification.hpp"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -28,6 +30,8 @@ constexpr int callTimeoutMs = 2000;
 
 // In the child: one Notify call; exit 0 when the service answered.
 int sendNotification(const std::string& address, const std::string& summary, const std::string& body) {
+  // Whatever GLib would say goes nowhere: the command's own stderr carries its one line.
+  if (const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC); null >= 0) ::dup2(null, 2);
   void* gio = ::dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
   if (gio == nullptr) return 2;
   const auto connect = reinterpret_cast<NewConnection>(::dlsym(gio, "g_dbus_connection_new_for_address_sync"));
