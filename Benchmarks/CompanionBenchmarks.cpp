@@ -3,9 +3,11 @@
 // process of the real /proc, the decision, and a snapshot write when one is due. The process
 // count is reported beside the time. The argument is a number of idle children started before
 // the timing, so that the tick also meets a desktop's few hundred processes on a quiet machine.
+// And an application icon drawn from an SVG, the first time and again.
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <fstream>
 #include <vector>
 
+#include "App/Companion/Apps/IconExport.hpp"
 #include "App/Companion/Program/Companion.hpp"
 
 namespace {
@@ -125,5 +128,54 @@ void BM_ReadSupplies(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReadSupplies)->ArgNames({"limits", "fixture"})->ArgsProduct({{0, 1}, {0, 1}});
+// An SVG of about `kilobytes`: curved shapes in many colours, as an application icon is drawn.
+std::string iconSVG(std::int64_t kilobytes) {
+  std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='48' height='48' viewBox='0 0 48 48'>";
+  for (unsigned i = 0; svg.size() < static_cast<std::size_t>(kilobytes) * 1024; ++i) {
+    const unsigned x = i * 7 % 44, y = i * 13 % 44;
+    svg += "<path d='M" + std::to_string(x) + " " + std::to_string(y) + " c 2 -3 5 -3 7 0 s 0 5 -3 6 z' fill='#" +
+           std::to_string(100000 + i * 7919 % 899999) + "' opacity='0.8'/>";
+  }
+  return svg + "</svg>";
+}
+
+// An icon from an SVG the first time its file version is seen: read, drawn in the bounded
+// child process (fork, librsvg, PNG), written. The counters are the child's CPU time (the
+// CPU column is this process's share alone) and the largest child's memory.
+void BM_IconFromSVG(benchmark::State& state) {
+  const fs::path folder = fs::temp_directory_path() / ("pellora-bench-icons-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  std::ofstream(folder / "app.svg") << iconSVG(state.range(0));
+  const auto childCPU = [] {
+    rusage children{};
+    ::getrusage(RUSAGE_CHILDREN, &children);
+    return static_cast<double>(children.ru_utime.tv_sec + children.ru_stime.tv_sec) * 1e3 +
+           static_cast<double>(children.ru_utime.tv_usec + children.ru_stime.tv_usec) / 1e3;
+  };
+  const double before = childCPU();
+  for (auto _ : state) {
+    companion::IconExporter icons;  // knows no version yet
+    icons.exportIcon(folder / "app.svg", folder / "icons", "app.png");
+  }
+  state.counters["childCPU_ms"] =
+      benchmark::Counter(childCPU() - before, benchmark::Counter::kAvgIterations);
+  rusage children{};
+  ::getrusage(RUSAGE_CHILDREN, &children);
+  state.counters["childMaxRSS_MiB"] = static_cast<double>(children.ru_maxrss) / 1024.0;
+  fs::remove_all(folder);
+}
+BENCHMARK(BM_IconFromSVG)->ArgName("kilobytes")->Arg(20)->Arg(400)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The same file version at the next write: neither read nor drawn nor written again.
+void BM_IconFromSVGSameVersion(benchmark::State& state) {
+  const fs::path folder = fs::temp_directory_path() / ("pellora-bench-icons-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  std::ofstream(folder / "app.svg") << iconSVG(400);
+  companion::IconExporter icons;
+  icons.exportIcon(folder / "app.svg", folder / "icons", "app.png");
+  for (auto _ : state) icons.exportIcon(folder / "app.svg", folder / "icons", "app.png");
+  fs::remove_all(folder);
+}
+BENCHMARK(BM_IconFromSVGSameVersion);
 
 }  // namespace

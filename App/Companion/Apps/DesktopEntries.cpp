@@ -47,6 +47,11 @@ int folderSize(const std::filesystem::path& relative) {
 
 }  // namespace
 
+bool isDesktopId(std::string_view id) {
+  return !id.empty() && id.find('/') == std::string_view::npos &&
+         id.find('\0') == std::string_view::npos;
+}
+
 std::optional<DesktopEntry> parseDesktopEntry(std::string_view text, std::string id) {
   DesktopEntry e;
   e.id = std::move(id);
@@ -98,6 +103,7 @@ DesktopLookup DesktopLookup::fromEnvironment() {
 
 std::optional<DesktopEntry> DesktopCatalog::find(const std::vector<std::string>& ids) {
   for (const std::string& id : ids) {
+    if (!isDesktopId(id)) continue;
     auto [it, inserted] = entries_.try_emplace(id);
     if (inserted) {
       for (const auto& dir : lookup_.dataDirs) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -16,6 +17,10 @@ struct DesktopEntry {
   std::string name;
   std::optional<std::string> icon;
 };
+
+// Whether `id` can be a desktop file id: a file name below applications/ (subfolders are
+// spelled with '-'), so not empty, no '/' and no NUL.
+bool isDesktopId(std::string_view id);
 
 // The [Desktop Entry] group's Name and Icon of one .desktop file's text.
 std::optional<DesktopEntry> parseDesktopEntry(std::string_view text, std::string id);
@@ -34,7 +39,8 @@ class DesktopCatalog {
  public:
   explicit DesktopCatalog(DesktopLookup lookup) : lookup_(std::move(lookup)) {}
 
-  // The first of the ids that has a desktop entry; looked up once per id.
+  // The first of the ids that has a desktop entry; looked up once per id, only as a file
+  // directly in the data folders' applications/ (an id that is not one is never looked up).
   std::optional<DesktopEntry> find(const std::vector<std::string>& ids);
 
   // The best image file for an icon name: an absolute path as it is; else an SVG of the

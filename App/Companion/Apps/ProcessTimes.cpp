@@ -4,12 +4,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cstring>
 
+#include "App/Companion/Apps/DesktopEntries.hpp"
 #include "App/Companion/System/TextFiles.hpp"
 
 namespace companion {
@@ -123,7 +125,10 @@ std::vector<std::string> desktopIdsOfUnit(std::string_view unit) {
       if (i > first) joined += '-';
       joined += parts[i];
     }
-    if (!joined.empty()) ids.push_back(unescapeUnit(joined));
+    // Escapes may spell any byte ("\x2f" is '/'): what cannot be a file name is no desktop id,
+    // and is never joined to a folder.
+    std::string id = unescapeUnit(joined);
+    if (isDesktopId(id)) ids.push_back(std::move(id));
   }
   return ids;
 }
@@ -287,8 +292,15 @@ std::vector<GroupUsage> ProcessSampler::sample() {
     }
     if (n <= 0) {
       path.assign(name).append("/stat");
-      const int fd = ::openat(procFd, path.c_str(), O_RDONLY | O_CLOEXEC);
+      // As every read of ours: never waiting on open, and only from a regular file (a FIFO in
+      // a fake /proc would otherwise hang the tick, and the lock it holds).
+      const int fd = ::openat(procFd, path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
       if (fd < 0) continue;  // the process ended while we looked; dropped below
+      struct stat st {};
+      if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        continue;
+      }
       n = ::read(fd, buffer, sizeof buffer);
       if (n > 0 && kept < keptFilesCap_) {
         known.stat = StatFile(fd);

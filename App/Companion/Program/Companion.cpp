@@ -7,10 +7,13 @@
 #include <cmath>
 #include <set>
 
-#include "App/Companion/ChargeLimit/SoftwareLimit.hpp"
 #include "App/Companion/Apps/IconExport.hpp"
+#include "App/Companion/ChargeLimit/ChargeControl.hpp"
+#include "App/Companion/ChargeLimit/LimitSummary.hpp"
+#include "App/Companion/ChargeLimit/SoftwareLimit.hpp"
 #include "App/Companion/Program/Insight.hpp"
 #include "App/Companion/Program/StatusLine.hpp"
+#include "App/Companion/System/MessageText.hpp"
 #include "App/Companion/System/SleepClock.hpp"
 
 namespace companion {
@@ -26,7 +29,7 @@ std::string fileStamp(const std::filesystem::path& path) {
 }
 
 std::string noChargeLimit(const BatteryReading& r) {
-  return r.batteries.front() +
+  return quotedIfNeeded(r.batteries.front()) +
          "'s driver has no charge limit that pellora knows (see pellora status)";
 }
 
@@ -81,7 +84,12 @@ void Companion::reloadStateIfReplaced() {
 }
 
 void Companion::read(TickOutcome& outcome, pellora::Date now) const {
-  const std::vector<PowerSupply> supplies = readPowerSupplies(paths_.sysfs);
+  std::string failure;  // out of descriptors, say: no answer, not "no battery"
+  const std::vector<PowerSupply> supplies = readPowerSupplies(paths_.sysfs, &failure);
+  if (!failure.empty()) {
+    outcome.why = failure;
+    return;
+  }
   outcome.limits = readLimits(SysfsTree(paths_.sysfs), supplies);
   outcome.reading = readBatteries(supplies, limitInForce(outcome.limits, state_, now));
   if (!outcome.reading) outcome.why = whyNoReading(supplies, powerSupplyFolder(paths_.sysfs));
@@ -191,7 +199,6 @@ void Companion::writeIcons(std::vector<pellora::WidgetSnapshot::App>& apps) {
     auto& app = apps[i];
     if (!app.icon) continue;
     const auto target = paths_.iconsFolder() / *app.icon;
-    if (std::find(exported_.begin(), exported_.end(), *app.icon) != exported_.end()) continue;
     const auto& source = lastApps_[i].iconSource;
     std::error_code ec;
     if (!source) {
@@ -200,8 +207,7 @@ void Companion::writeIcons(std::vector<pellora::WidgetSnapshot::App>& apps) {
       continue;
     }
     try {
-      exportIcon(*source, target);
-      exported_.push_back(*app.icon);
+      icons_.exportIcon(*source, paths_.iconsFolder(), *app.icon);
     } catch (const std::exception&) {
       app.icon.reset();  // the widget shows its dashed placeholder
     }
@@ -285,8 +291,7 @@ TickOutcome Companion::tick(pellora::Date now, bool afterCommand) {
   for (const auto& app : s.topApps) {
     if (app.icon) keep.insert(*app.icon);
   }
-  removeStaleIcons(paths_.iconsFolder(), keep);
-  std::erase_if(exported_, [&](const std::string& name) { return !keep.contains(name); });
+  icons_.removeStale(paths_.iconsFolder(), keep);
   outcome.written = true;
   lastWritten_ = s;
   outcome.snapshot = std::move(s);
@@ -389,6 +394,59 @@ std::optional<std::string> Companion::changeLimit(const TickOutcome& found,
     enforceLimits(state_, tree, again.limits, now, writer_, true);
   }
   return undo(*e.error);
+}
+
+CommandOutcome Companion::setWantedLimit(std::int64_t limit, pellora::Date now) {
+  CommandOutcome outcome;
+  const StateLock lock(paths_.state);
+  reloadState();
+  TickOutcome found;
+  read(found, now);
+  if (found.reading) adoptDriverLimit(state_, found.limits, now);  // on or off as the driver has it
+  const CompanionState before = state_;
+  state_.wantedLimit = limit;
+  // What the drivers make of it; a limit none of them can keep, and that no daemon can hold,
+  // is refused with nothing saved.
+  try {
+    outcome.note = limitNote(found.limits, limit, state_);
+  } catch (const std::exception& e) {
+    state_ = before;
+    outcome.message = e.what();
+    return outcome;
+  }
+  const bool hasLimit = found.reading && !found.limits.empty();
+  const bool applies = hasLimit && state_.limitOn.value_or(false) && !fullChargeRunning(state_, now);
+  if (applies) {
+    // The state first, then the drivers; either failing leaves both as they were.
+    if (auto failed = changeLimit(found, before, now)) {
+      outcome.message = *failed;
+      return outcome;
+    }
+    outcome.tick = tick(now, true);
+    persistState(outcome.tick);
+  } else {
+    try {
+      saveState(state_, paths_.state);
+    } catch (const std::exception& e) {
+      state_ = before;
+      outcome.message = e.what();
+      return outcome;
+    }
+    savedState_ = state_;
+    stateStamp_ = fileStamp(stateFile(paths_.state));
+  }
+  outcome.done = true;
+  const std::string wanted = std::to_string(limit) + "%";
+  if (applies) {
+    outcome.message = limit == 100 ? "charge limit on at 100%: no limit" : "charge limit on at " + wanted;
+  } else if (!hasLimit) {
+    outcome.message = "wanted limit " + wanted + " (applied when a battery with a charge limit is found)";
+  } else if (!state_.limitOn.value_or(false)) {
+    outcome.message = "wanted limit " + wanted + " (the limit is off: pellora://limit/on applies it)";
+  } else {
+    outcome.message = "wanted limit " + wanted + " (applied when the running full charge ends)";
+  }
+  return outcome;
 }
 
 }  // namespace companion

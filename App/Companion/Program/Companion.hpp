@@ -13,6 +13,7 @@
 #include "App/Companion/Program/CompanionState.hpp"
 #include "App/Companion/Program/EstimateFile.hpp"
 #include "App/Companion/Apps/DesktopEntries.hpp"
+#include "App/Companion/Apps/IconExport.hpp"
 #include "App/Companion/Readings/History.hpp"
 #include "App/Companion/Apps/ProcessTimes.hpp"
 #include "App/Companion/ChargeLimit/ChargeControl.hpp"
@@ -48,6 +49,7 @@ struct TickOutcome {
 struct CommandOutcome {
   bool done = false;
   std::string message;  // one line: what was done, or why it could not be
+  std::optional<std::string> note;  // `limit N`: what the drivers make of N, when not N itself
   TickOutcome tick;
 };
 
@@ -71,6 +73,12 @@ class Companion {
   // After a resume: drivers that forget or cache their limit are given it again at the next tick.
   void rewriteForgetfulDrivers() { rewriteForgetful_ = true; }
 
+  // Sets the wanted limit (50–100) and keeps it in the state file. When the limit is on and no
+  // full charge runs, the driver gets it at once and a snapshot is written; otherwise it waits
+  // for limit/on or the end of the full charge, as the message says. Nothing changes when the
+  // state or the driver cannot take it.
+  CommandOutcome setWantedLimit(std::int64_t limit, pellora::Date now);
+
   // Reads the state file again (after someone else changed it).
   void reloadState();
   // Reads it again when another process (a command, `pellora limit`) replaced it.
@@ -80,6 +88,7 @@ class Companion {
   const Estimates& estimates() const { return estimates_; }
   const CompanionPaths& paths() const { return paths_; }
   std::size_t processCount() const { return sampler_.processCount(); }
+  const IconExporter& icons() const { return icons_; }
 
  private:
   // Reads the batteries and their charge-limit interfaces into `outcome`; no reading: `why` says.
@@ -114,10 +123,10 @@ class Companion {
   std::optional<pellora::WidgetSnapshot> lastWritten_;
   HistoryPoints history_;
   std::vector<TopApp> lastApps_;
-  std::vector<std::string> exported_;  // icon files written by this process
   bool holding_ = false;           // the daemon: may hold a limit through charge_behaviour
   bool rewriteForgetful_ = false;  // write the limit again to drivers that forget it
   bool wasCharging_ = false;       // at the last tick
+  IconExporter icons_;
 };
 
 }  // namespace companion

@@ -3,18 +3,20 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <ostream>
 
 #include "App/Companion/System/SleepClock.hpp"
+#include "App/Companion/System/MessageText.hpp"
 
 namespace companion {
 namespace {
 
 void logProblem(std::ostream& log, const std::optional<std::string>& problem) {
-  if (problem) log << "pellora: " << *problem << std::endl;
+  if (problem) log << "pellora: " << oneLine(*problem) << std::endl;
 }
 
 // However the loop is left (a stop signal, an exception), every battery the daemon held may
@@ -61,14 +63,16 @@ int runDaemon(Companion& companion, const std::function<pellora::Date()>& clock,
     if (resume.resumedSinceLastLook()) companion.rewriteForgetfulDrivers();
     const TickOutcome t = companion.tick(clock());
     std::string problem = t.error.value_or(t.reading ? "" : t.why);
-    if (problem != lastProblem && !problem.empty()) log << "pellora: " << problem << std::endl;
+    if (problem != lastProblem && !problem.empty()) log << "pellora: " << oneLine(problem) << std::endl;
     lastProblem = std::move(problem);
 
     next += interval;
     if (next < steady::now()) next = steady::now();  // after a suspend: no burst of ticks
+    // The signals are looked at after every tick, even one that outlasted the interval (a
+    // wait of no time then), so that a slow tick never keeps the daemon from stopping.
     for (;;) {
-      const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(next - steady::now());
-      if (left.count() <= 0) break;
+      const auto left = std::max(std::chrono::nanoseconds(0),
+                                 std::chrono::duration_cast<std::chrono::nanoseconds>(next - steady::now()));
       timespec timeout{static_cast<time_t>(left.count() / 1000000000),
                        static_cast<long>(left.count() % 1000000000)};
       const int sig = sigtimedwait(&signals, nullptr, &timeout);

@@ -5,9 +5,11 @@
 #include <cmath>
 #include <ctime>
 #include <sstream>
+#include <stdexcept>
 
 #include "App/Companion/ChargeLimit/LimitSummary.hpp"
 #include "App/Companion/Program/StatusLine.hpp"
+#include "App/Companion/System/MessageText.hpp"
 #include "PelloraShared/JSONWriting.hpp"
 #include "PelloraShared/SnapshotJSON.hpp"
 
@@ -77,10 +79,14 @@ std::string isoTime(pellora::Date date) {
 
 StatusReport makeStatusReport(const std::filesystem::path& sysfs, const CompanionState& state,
                               pellora::Date now) {
-  StatusReport r{readPowerSupplies(sysfs), {}, std::nullopt, state, now};
+  std::string failure;
+  StatusReport r{readPowerSupplies(sysfs, &failure), {}, std::nullopt, state, now};
+  if (!failure.empty()) throw std::runtime_error(failure);
   r.limits = readLimits(SysfsTree(sysfs), r.supplies);
   adoptDriverLimit(r.state, r.limits, now);
   r.reading = readBatteries(r.supplies, limitInForce(r.limits, r.state, now));
+  // A deadline is shown as the daemon keeps it: one more than a day ahead ends a day from now.
+  endExpiredFullCharge(r.state, now);
   return r;
 }
 
@@ -90,20 +96,20 @@ std::string statusText(const StatusReport& r) {
     // Batteries whose charge level cannot be read are named, not hidden as "none".
     std::string unreadable;
     for (const PowerSupply& s : r.supplies) {
-      if (s.isSystemBattery()) unreadable += (unreadable.empty() ? "" : ", ") + s.name;
+      if (s.isSystemBattery()) unreadable += (unreadable.empty() ? "" : ", ") + quotedIfNeeded(s.name);
     }
     if (unreadable.empty()) out << "Batteries: none\n";
     else out << "Batteries: " << unreadable << " — no readable charge level\n";
   } else {
     out << "Batteries: ";
     for (std::size_t i = 0; i < r.reading->batteries.size(); ++i) {
-      out << (i ? ", " : "") << r.reading->batteries[i];
+      out << (i ? ", " : "") << quotedIfNeeded(r.reading->batteries[i]);
     }
     out << " — " << r.reading->percent << "%, " << modeWords(r.reading->mode) << '\n';
     out << "Status: " << statusOf(*r.reading) << '\n';
   }
   for (const FoundLimit& f : r.limits) {
-    out << "Charge limit: " << f.interface.battery << " \u2014 " << driverName(f.interface) << ", "
+    out << "Charge limit: " << quotedIfNeeded(f.interface.battery) << " \u2014 " << driverName(f.interface) << ", "
         << f.interface.files << ": " << holdsText(f) << '\n';
     out << "  " << keepsSentence(f, r.state, r.now) << '\n';
   }

@@ -21,6 +21,7 @@ struct StatusReport {
   pellora::Date now;
 };
 
+// Throws std::runtime_error when the power supplies cannot be read at all (one line why).
 StatusReport makeStatusReport(const std::filesystem::path& sysfs, const CompanionState& state,
                               pellora::Date now);
 

@@ -17,6 +17,8 @@
 #include "App/Companion/Program/StatusLine.hpp"
 #include "App/Companion/Program/StatusReport.hpp"
 #include "App/Companion/System/SleepClock.hpp"
+#include "App/Companion/System/DesktopNotification.hpp"
+#include "App/Companion/System/MessageText.hpp"
 #include "PelloraShared/JSONWriting.hpp"
 #include "PelloraShared/SnapshotJSON.hpp"
 #include "PelloraShared/ValidUTF8.hpp"
@@ -39,7 +41,7 @@ class Failure : public std::runtime_error {
 
 void printError(const std::string& message) {
   std::cout.flush();
-  std::cerr << "pellora: " << message << '\n';
+  std::cerr << "pellora: " << oneLine(message) << '\n';
 }
 
 // The parser's message, except that a word where a command belongs is named as an unknown
@@ -82,6 +84,13 @@ void sample(const CompanionOptions& options) {
   if (t.saveFailed) throw Failure(*t.error);
 }
 
+// A command URL may come from a web page (after the browser asks): the user is told of every
+// change of the charge limit it made, in the words of what was done.
+std::string linkNotice(std::string done) {
+  if (!done.empty() && done[0] >= 'a' && done[0] <= 'z') done[0] = static_cast<char>(done[0] - 'a' + 'A');
+  return done + " \u2014 from a link";
+}
+
 void handle(const CompanionOptions& options, const std::string& url) {
   const auto command = parseCommandURL(url);
   if (!command) {
@@ -98,6 +107,7 @@ void handle(const CompanionOptions& options, const std::string& url) {
   if (!outcome.done) throw Failure(outcome.message);
   std::string message = outcome.message;
   if (*command == Command::open) message = openWindow(options, c.paths(), now);
+  else notifyDesktop(linkNotice(message), std::string("pellora://") + std::string(commandText(*command)));
   if (options.json) {
     std::string j = "{\"command\":";
     pellora::appendJSONString(j, commandText(*command));
@@ -125,27 +135,19 @@ void status(const CompanionOptions& options) {
 }
 
 void setLimit(const CompanionOptions& options, std::int64_t limit) {
-  const CompanionPaths paths = resolvePaths(options);
-  const StateLock lock(paths.state);
-  CompanionState state = loadState(paths.state);
-  state.wantedLimit = limit;
-  // What the drivers make of it; a limit none of them can keep is refused, nothing saved.
-  const SysfsTree tree(paths.sysfs);
-  const auto note = limitNote(readLimits(tree, readPowerSupplies(paths.sysfs)), limit, state);
-  saveState(state, paths.state);
+  Companion c = makeCompanion(options);
+  const CommandOutcome outcome = c.setWantedLimit(limit, commandTime(options));
+  if (!outcome.done) throw Failure(outcome.message);
   if (options.json) {
-    std::string j = "{\"wantedLimit\":" + std::to_string(limit) + ",\"note\":";
-    if (note) pellora::appendJSONString(j, *note);
+    std::string j = "{\"wantedLimit\":" + std::to_string(limit) + ",\"message\":";
+    pellora::appendJSONString(j, outcome.message);
+    j += ",\"note\":";
+    if (outcome.note) pellora::appendJSONString(j, *outcome.note);
     else j += "null";
     std::cout << j << "}\n";
-  } else if (limit == 100) {
-    std::cout << "wanted limit 100%: no limit\n";
   } else {
-    std::cout << "wanted limit " << limit << "%"
-              << (state.limitOn.value_or(false) ? " (the limit is on: applied at the daemon's next tick)"
-                                                : " (applied by pellora://limit/on)")
-              << '\n';
-    if (note) std::cout << *note << '\n';
+    std::cout << outcome.message << '\n';
+    if (outcome.note) std::cout << oneLine(*outcome.note) << '\n';
   }
 }
 
@@ -195,7 +197,8 @@ int main(int argc, char** argv) {
 
   std::int64_t limit = 0;
   CLI::App* limitCommand = program.add_subcommand(
-      "limit", "Set the wanted charge limit (50–100; 100 means no limit) that limit/on applies");
+      "limit", "Set the wanted charge limit (50–100; 100 means no limit): applied at once when "
+               "the limit is on, else by limit/on");
   limitCommand->add_option("N", limit, "The limit in percent")->required()->check(CLI::Range(50, 100));
 
   try {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "App/Companion/System/MessageText.hpp"
+
 namespace companion {
 namespace {
 
@@ -212,10 +214,10 @@ std::string whyNoReading(const std::vector<PowerSupply>& supplies,
                          const std::filesystem::path& folder) {
   std::string names;
   for (const PowerSupply& s : supplies) {
-    if (s.isSystemBattery()) names += (names.empty() ? "" : ", ") + s.name;
+    if (s.isSystemBattery()) names += (names.empty() ? "" : ", ") + quotedIfNeeded(s.name);
   }
-  if (names.empty()) return "no battery under " + folder.string();
-  return "no readable battery under " + folder.string() + ": " + names +
+  if (names.empty()) return "no battery under " + quotedIfNeeded(folder.string());
+  return "no readable battery under " + quotedIfNeeded(folder.string()) + ": " + names +
          " gives no charge level";
 }
 

@@ -2,6 +2,7 @@
 #include "App/Companion/Readings/PowerSupplies.hpp"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "App/Companion/System/TextFiles.hpp"
 
@@ -22,12 +23,40 @@ std::optional<std::string> selectedWord(const std::optional<std::string>& line) 
   return line->substr(open + 1, close - open - 1);
 }
 
-// A percentage attribute (capacity, the thresholds): a number outside `lowest`–100 is garbage
-// (an end threshold of 0 would stop all charging; the kernel's range for it starts at 1).
-std::optional<std::int64_t> readPercent(const std::filesystem::path& path, std::int64_t lowest = 0) {
-  const auto value = readInteger(path);
-  if (!value || *value < lowest || *value > 100) return std::nullopt;
-  return value;
+// Reads a supply's attributes and notes when one did not open because the process had no file
+// descriptor left: then an absent value is no fact about the battery, and the whole reading is
+// refused rather than shown as "no battery".
+class AttributeReader {
+ public:
+  std::optional<std::string> line(const std::filesystem::path& path) {
+    int error = 0;
+    auto value = readLine(path, &error);
+    note(error);
+    return value;
+  }
+  std::optional<std::int64_t> integer(const std::filesystem::path& path) {
+    int error = 0;
+    const auto value = readInteger(path, &error);
+    note(error);
+    return value;
+  }
+  // A percentage attribute (capacity, the thresholds): a number outside `lowest`–100 is garbage
+  // (an end threshold of 0 would stop all charging; the kernel's range for it starts at 1).
+  std::optional<std::int64_t> percent(const std::filesystem::path& path, std::int64_t lowest = 0) {
+    const auto value = integer(path);
+    if (!value || *value < lowest || *value > 100) return std::nullopt;
+    return value;
+  }
+  int exhausted = 0;  // the errno when descriptors ran out, else 0
+
+ private:
+  void note(int error) {
+    if (outOfDescriptors(error)) exhausted = error;
+  }
+};
+
+std::string cannotRead(const std::filesystem::path& folder, int error) {
+  return "cannot read the power supplies under " + folder.string() + ": " + errorWords(error);
 }
 
 }  // namespace
@@ -40,45 +69,57 @@ std::filesystem::path powerSupplyFolder(const std::filesystem::path& sysfsRoot) 
   return sysfsRoot / "class" / "power_supply";
 }
 
-std::vector<PowerSupply> readPowerSupplies(const std::filesystem::path& sysfsRoot) {
+std::vector<PowerSupply> readPowerSupplies(const std::filesystem::path& sysfsRoot, std::string* failure) {
   std::vector<PowerSupply> supplies;
-  std::error_code ec;
-  std::filesystem::directory_iterator it(powerSupplyFolder(sysfsRoot), ec);
-  if (ec) return supplies;
-  for (const auto& entry : it) {
+  const std::filesystem::path folder = powerSupplyFolder(sysfsRoot);
+  const auto fail = [&](int error) {
+    if (failure) *failure = cannotRead(folder, error);
+    return std::vector<PowerSupply>{};
+  };
+  std::error_code ec;  // an errno of the system category
+  std::filesystem::directory_iterator it(folder, ec);
+  if (ec) {
+    // No class folder is a machine without power supplies; anything else is no answer at all.
+    if (ec.value() == ENOENT || ec.value() == ENOTDIR) return supplies;
+    return fail(ec.value());
+  }
+  AttributeReader read;
+  for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
     PowerSupply s;
-    s.name = entry.path().filename().string();
-    s.folder = entry.path();
+    s.name = it->path().filename().string();
+    s.folder = it->path();
     const auto& f = s.folder;
-    s.type = readLine(f / "type");
+    s.type = read.line(f / "type");
     if (!s.type) continue;  // not a power supply at all
-    s.scope = readLine(f / "scope");
-    s.online = readInteger(f / "online");
+    s.scope = read.line(f / "scope");
+    s.online = read.integer(f / "online");
     if (s.isBattery()) {
-      s.status = readLine(f / "status");
-      s.capacity = readPercent(f / "capacity");
-      s.energyNow = readInteger(f / "energy_now");
-      s.energyFull = readInteger(f / "energy_full");
-      s.energyFullDesign = readInteger(f / "energy_full_design");
-      s.powerNow = readInteger(f / "power_now");
-      s.chargeNow = readInteger(f / "charge_now");
-      s.chargeFull = readInteger(f / "charge_full");
-      s.chargeFullDesign = readInteger(f / "charge_full_design");
-      s.currentNow = readInteger(f / "current_now");
-      s.voltageNow = readInteger(f / "voltage_now");
-      s.voltageMinDesign = readInteger(f / "voltage_min_design");
-      s.voltageMaxDesign = readInteger(f / "voltage_max_design");
-      s.cycleCount = readInteger(f / "cycle_count");
-      s.temp = readInteger(f / "temp");
-      s.startThreshold = readPercent(f / "charge_control_start_threshold");
-      s.endThreshold = readPercent(f / "charge_control_end_threshold", 1);
-      s.chargeBehaviour = selectedWord(readLine(f / "charge_behaviour"));
+      s.status = read.line(f / "status");
+      s.capacity = read.percent(f / "capacity");
+      s.energyNow = read.integer(f / "energy_now");
+      s.energyFull = read.integer(f / "energy_full");
+      s.energyFullDesign = read.integer(f / "energy_full_design");
+      s.powerNow = read.integer(f / "power_now");
+      s.chargeNow = read.integer(f / "charge_now");
+      s.chargeFull = read.integer(f / "charge_full");
+      s.chargeFullDesign = read.integer(f / "charge_full_design");
+      s.currentNow = read.integer(f / "current_now");
+      s.voltageNow = read.integer(f / "voltage_now");
+      s.voltageMinDesign = read.integer(f / "voltage_min_design");
+      s.voltageMaxDesign = read.integer(f / "voltage_max_design");
+      s.cycleCount = read.integer(f / "cycle_count");
+      s.temp = read.integer(f / "temp");
+      s.startThreshold = read.percent(f / "charge_control_start_threshold");
+      s.endThreshold = read.percent(f / "charge_control_end_threshold", 1);
+      s.chargeBehaviour = selectedWord(read.line(f / "charge_behaviour"));
     } else {
-      s.voltageMax = readInteger(f / "voltage_max");
-      s.currentMax = readInteger(f / "current_max");
+      s.voltageMax = read.integer(f / "voltage_max");
+      s.currentMax = read.integer(f / "current_max");
     }
     supplies.push_back(std::move(s));
   }
+  if (ec) return fail(ec.value());
+  if (read.exhausted != 0) return fail(read.exhausted);
   std::sort(supplies.begin(), supplies.end(),
             [](const PowerSupply& a, const PowerSupply& b) { return a.name < b.name; });
   return supplies;

@@ -35,8 +35,12 @@ struct PowerSupply {
   bool isExternalPower() const;
 };
 
-// Every supply under SYSFS/class/power_supply, in name order.
-std::vector<PowerSupply> readPowerSupplies(const std::filesystem::path& sysfsRoot);
+// Every supply under SYSFS/class/power_supply, in name order; none when there is no such folder.
+// When the folder cannot be listed, or the process ran out of file descriptors while reading
+// it, there is no answer: none, and `failure` (when given) gets one line of the folder and the
+// cause, so that such a moment is never taken for a machine without a battery.
+std::vector<PowerSupply> readPowerSupplies(const std::filesystem::path& sysfsRoot,
+                                           std::string* failure = nullptr);
 
 // SYSFS/class/power_supply
 std::filesystem::path powerSupplyFolder(const std::filesystem::path& sysfsRoot);

@@ -7,14 +7,28 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <system_error>
 
 namespace companion {
 
-std::optional<std::string> readSmallFile(const std::filesystem::path& path, std::size_t maxBytes) {
-  // O_NONBLOCK: a FIFO planted in a test tree must not hang the daemon.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return std::nullopt;
+std::optional<std::string> readSmallFile(const std::filesystem::path& path, std::size_t maxBytes,
+                                         int* error) {
+  int ignored = 0;
+  int& failure = error ? *error : ignored;
+  failure = 0;
+  // O_NONBLOCK: opening a FIFO must not wait for a writer; what is open is then checked to be
+  // a regular file (sysfs attributes and /proc entries are) before a byte is read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    failure = errno;
+    return std::nullopt;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
   std::string out;
   char buffer[4096];
   bool ok = true;
@@ -22,6 +36,7 @@ std::optional<std::string> readSmallFile(const std::filesystem::path& path, std:
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
+      failure = errno;
       ok = false;
       break;
     }
@@ -45,8 +60,8 @@ std::string_view trimmed(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-std::optional<std::string> readLine(const std::filesystem::path& path) {
-  const auto bytes = readSmallFile(path);
+std::optional<std::string> readLine(const std::filesystem::path& path, int* error) {
+  const auto bytes = readSmallFile(path, 64 * 1024, error);
   if (!bytes) return std::nullopt;
   std::string_view text = *bytes;
   text = text.substr(0, text.find('\n'));
@@ -64,10 +79,26 @@ std::optional<std::int64_t> parseInteger(std::string_view text) {
   return value;
 }
 
-std::optional<std::int64_t> readInteger(const std::filesystem::path& path) {
-  const auto bytes = readSmallFile(path, 256);
+std::optional<std::int64_t> readInteger(const std::filesystem::path& path, int* error) {
+  const auto bytes = readSmallFile(path, 256, error);
   if (!bytes) return std::nullopt;
   return parseInteger(trimmed(*bytes));
+}
+
+bool outOfDescriptors(int error) { return error == EMFILE || error == ENFILE; }
+
+std::string errorWords(int error) {
+  switch (error) {
+    case EMFILE: return "too many open files";
+    case ENFILE: return "too many open files in the system";
+    default: break;
+  }
+  std::string words = std::strerror(error);
+  // strerror's sentences start with a capital; ours are lower-case after the colon.
+  if (!words.empty() && words[0] >= 'A' && words[0] <= 'Z' && (words.size() < 2 || words[1] > 'Z')) {
+    words[0] = static_cast<char>(words[0] - 'A' + 'a');
+  }
+  return words;
 }
 
 void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes) {

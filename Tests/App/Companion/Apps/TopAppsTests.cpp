@@ -53,11 +53,36 @@ TEST(ProcessStat, DesktopIdsOfUnits) {
        {"gnome-evolution-alarm-notify", "evolution-alarm-notify"}},
       {"session-2.scope", {}},
       {"app.slice", {}},
+      // Escapes that spell a path or a NUL make no id: nothing outside applications/ is read.
+      {"app-gnome-..\\x2f..\\x2fetc\\x2fevil-12.scope", {}},
+      {"app-a\\x2fb-c-12.scope", {"c"}},
+      {"app-x\\x00y-12.scope", {}},
   };
   for (const auto& [unit, ids] : cases) EXPECT_EQ(companion::desktopIdsOfUnit(unit), ids) << unit;
   EXPECT_EQ(companion::applicationUnit("0::/user.slice/user@1000.service/app.slice/app-firefox-1.scope\n"),
             "app-firefox-1.scope");
   EXPECT_EQ(companion::applicationUnit("0::/user.slice/user-1000.slice/session-2.scope\n"), std::nullopt);
+  EXPECT_EQ(companion::applicationUnit("0::/user.slice/app.slice/app-..\\x2fevil-1.scope\n"), std::nullopt);
+}
+
+// Only files directly in the data folders' applications/ are desktop entries, whatever id the
+// catalog is asked for.
+TEST_F(CompanionTest, DesktopEntriesAreLookedUpOnlyInTheApplicationsFolders) {
+  writeText(root() / "data/applications/viewer.desktop", "[Desktop Entry]\nName=Viewer\n");
+  writeText(root() / "evil.desktop", "[Desktop Entry]\nName=Evil\n");
+  companion::DesktopLookup lookup;
+  lookup.dataDirs = {root() / "data"};
+  companion::DesktopCatalog catalog(lookup);
+  const std::pair<std::vector<std::string>, std::optional<std::string>> cases[] = {
+      {{"viewer"}, "Viewer"},
+      {{"../../evil"}, std::nullopt},
+      {{"../../evil", "viewer"}, "Viewer"},
+      {{""}, std::nullopt},
+  };
+  for (const auto& [ids, name] : cases) {
+    const auto entry = catalog.find(ids);
+    EXPECT_EQ(entry ? std::optional(entry->name) : std::nullopt, name) << ids.front();
+  }
 }
 
 TEST(ProcessStat, CgroupPathsAndCPUCounts) {
@@ -114,6 +139,33 @@ class TopAppsTest : public CompanionTest {
     writeText(paths().proc / std::to_string(pid) / "stat", statLine(pid, name, utime, 0, flags));
     writeText(paths().proc / std::to_string(pid) / "cgroup", "0::" + cgroup + "\n");
   }
+
+  // An application "Viewer" with the theme icon viewer.svg, busy on battery.
+  std::filesystem::path addViewer(const std::string& svg) const {
+    writeText(root() / "data/applications/viewer.desktop", "[Desktop Entry]\nName=Viewer\nIcon=viewer\n");
+    const auto icon = root() / "data/icons/hicolor/scalable/apps/viewer.svg";
+    writeText(icon, svg);
+    addLaptop("Discharging", 60, 75, 80, false);
+    return icon;
+  }
+  // One tick after the viewer used some more CPU, at a new charge so that a snapshot is due;
+  // the viewer's row of the snapshot.
+  std::optional<pellora::WidgetSnapshot::App> viewerTick(companion::Companion& c) {
+    ++ticks_;
+    process(100, "viewer", 1000 + 100 * ticks_, "/user.slice/user@1000.service/app.slice/app-viewer-1.scope");
+    setAttribute("BAT0", "capacity", std::to_string(60 - ticks_));
+    const auto t = c.tick(at(ticks_));
+    EXPECT_TRUE(t.written) << t.why;
+    const auto s = snapshot();
+    if (!s || s->topApps.empty()) return std::nullopt;
+    return s->topApps.front();
+  }
+
+  static constexpr const char* goodSVG =
+      "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'><rect width='16' height='16' fill='#06f'/></svg>";
+
+ private:
+  int ticks_ = 0;
 };
 
 TEST_F(TopAppsTest, NamesAndIconsFromDesktopEntriesKeptAnHourOnAC) {
@@ -237,28 +289,144 @@ TEST_F(TopAppsTest, AProcessThatLivesLessThanATickStillCounts) {
 }
 
 // A process may call itself any fifteen bytes, and a desktop entry's Name may be in any
-// encoding: the snapshot is still written, with each byte that is not UTF-8 shown as U+FFFD and
-// control characters as spaces.
+// encoding: the snapshot is still written, with each byte that is not UTF-8 shown as U+FFFD,
+// control characters as spaces and direction controls (U+202E) left out; a process whose name
+// is then empty has no row.
 TEST_F(TopAppsTest, NamesThatAreNotTextStillMakeASnapshot) {
   const std::string scope = "/user.slice/user@1000.service/app.slice/app-latin1-4321.scope";
+  const std::string session = "/user.slice/user-1000.slice/session-2.scope";
   writeText(root() / "data/applications/latin1.desktop",
             "[Desktop Entry]\nType=Application\nName=Caf\xe9\n");
   addLaptop("Discharging", 60, 75, 80, false);
-  process(100, "compiler-abcde\xc3", 1000, "/user.slice/user-1000.slice/session-2.scope");
-  process(200, "tab\there", 1000, "/user.slice/user-1000.slice/session-2.scope");
-  process(300, "viewer", 1000, scope);
+  struct Process {
+    int pid;
+    std::string name, cgroup;
+    int ticks;  // in the second reading; each starts at 1000
+  };
+  const Process processes[] = {
+      {100, "compiler-abcde\xc3", session, 300},
+      {200, "tab\there", session, 200},
+      {300, "viewer", scope, 100},
+      {400, "", session, 250},
+      {500, "\u202E\u202E \u2066", session, 150},
+      {600, "ev\u202Eil\u200F", session, 50},
+  };
+  for (const Process& p : processes) process(p.pid, p.name, 1000, p.cgroup);
   companion::Companion c = makeCompanion();
   c.tick(at(0));
-  process(100, "compiler-abcde\xc3", 1300, "/user.slice/user-1000.slice/session-2.scope");
-  process(200, "tab\there", 1200, "/user.slice/user-1000.slice/session-2.scope");
-  process(300, "viewer", 1100, scope);
+  for (const Process& p : processes) process(p.pid, p.name, 1000 + p.ticks, p.cgroup);
   const auto t = c.tick(at(0.5));
   ASSERT_TRUE(t.written) << t.why << (t.error ? " " + *t.error : "");
   const auto s = snapshot();
   ASSERT_TRUE(s);
   std::vector<std::string> names;
   for (const auto& app : s->topApps) names.push_back(app.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"compiler-abcde\uFFFD", "tab here", "Caf\uFFFD"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"compiler-abcde\uFFFD", "tab here", "Caf\uFFFD", "evil"}));
+}
+
+// Each version of an icon's file (its path, size and time) is read and drawn once, a failure
+// too; an SVG above the size limit is refused before anything parses it.
+TEST_F(TopAppsTest, AnIconIsMadeOncePerVersionOfItsFile) {
+  std::string broken = goodSVG;
+  broken.replace(broken.rfind("</svg>"), 6, "</svh>");  // the same size, not well-formed
+  const std::string big = std::string("<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'><!--") +
+                          std::string(companion::maxSVGBytes, 'x') + "--><rect width='16' height='16'/></svg>";
+  const auto file = addViewer(goodSVG);
+  struct Step {
+    const char* what;
+    std::optional<std::string> content;  // written in place; absent: left as it is
+    bool keepTime;                       // its modification time put back as it was
+    bool icon;
+    std::size_t versionsRead;
+  };
+  const Step steps[] = {
+      {"a broken SVG: no icon", broken, false, false, 1},
+      {"the same version: not read again", std::nullopt, true, false, 1},
+      {"mended in place, same size and time: the failure is remembered", goodSVG, true, false, 1},
+      {"touched: drawn", std::nullopt, false, true, 2},
+      {"the same version: the icon stays, drawn once", std::nullopt, true, true, 2},
+      {"broken in place, same size and time: the icon drawn before stays", broken, true, true, 2},
+      {"larger than the limit: refused", big, false, false, 3},
+      {"a good SVG again", goodSVG, false, true, 4},
+  };
+  companion::Companion c = makeCompanion();
+  viewerTick(c);  // the first reading of the processes
+  auto time = std::filesystem::last_write_time(file);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (step.content) writeText(file, *step.content);
+    if (step.keepTime) {
+      std::filesystem::last_write_time(file, time);
+    } else {
+      time += std::chrono::seconds(1);
+      std::filesystem::last_write_time(file, time);
+    }
+    const auto app = viewerTick(c);
+    ASSERT_TRUE(app);
+    EXPECT_EQ(app->icon.has_value(), step.icon);
+    EXPECT_EQ(std::filesystem::exists(paths().iconsFolder() / "viewer.png"), step.icon);
+    EXPECT_EQ(c.icons().sourcesRead(), step.versionsRead);
+  }
+}
+
+// Cleaning the icons folder removes only what the companion writes there (regular files of its
+// own, named as it names them) and never reaches through a symbolic link.
+TEST_F(TopAppsTest, StaleIconsAreOnlyOurOwnAndNeverThroughALink) {
+  const auto icons = paths().iconsFolder();
+  const auto user = root() / "user";
+  writeText(user / "photo.png", "mine");
+  enum class Kind { file, folder, link };
+  struct Entry {
+    const char* name;
+    Kind kind;
+    bool removed;
+  };
+  const Entry entries[] = {
+      {"old-app.png", Kind::file, true},
+      {"org.example.App.png.Ab12Cd", Kind::file, true},  // a replacement left half done
+      {"notes.txt", Kind::file, false},
+      {".hidden.png", Kind::file, false},
+      {"Photo.PNG", Kind::file, false},
+      {"folder.png", Kind::folder, false},
+      {"link.png", Kind::link, false},
+  };
+  for (const Entry& e : entries) {
+    if (e.kind == Kind::file) writeText(icons / e.name, "x");
+    if (e.kind == Kind::folder) std::filesystem::create_directories(icons / e.name);
+    if (e.kind == Kind::link) std::filesystem::create_symlink(user / "photo.png", icons / e.name);
+  }
+  const bool asRoot = ::geteuid() == 0;  // then a file of another user can be made too
+  if (asRoot) {
+    writeText(icons / "other.png", "theirs");
+    ASSERT_EQ(::chown((icons / "other.png").c_str(), 65534, 65534), 0);
+  }
+  companion::Companion c = makeCompanion();
+  addViewer(goodSVG);
+  viewerTick(c);
+  ASSERT_TRUE(viewerTick(c));
+  for (const Entry& e : entries) {
+    EXPECT_EQ(std::filesystem::symlink_status(icons / e.name).type() == std::filesystem::file_type::not_found,
+              e.removed)
+        << e.name;
+  }
+  if (asRoot) {
+    EXPECT_TRUE(std::filesystem::exists(icons / "other.png"));
+  }
+  EXPECT_EQ(readText(user / "photo.png"), "mine");
+  EXPECT_TRUE(std::filesystem::exists(icons / "viewer.png"));
+
+  // The icons folder itself a link to the user's folder: nothing is written or removed there.
+  std::filesystem::remove_all(icons);
+  writeText(user / "old-app.png", "mine too");
+  std::filesystem::create_directory_symlink(user, icons);
+  companion::Companion again = makeCompanion();
+  viewerTick(again);
+  const auto app = viewerTick(again);
+  ASSERT_TRUE(app);
+  EXPECT_FALSE(app->icon);
+  EXPECT_EQ(readText(user / "photo.png"), "mine");
+  EXPECT_EQ(readText(user / "old-app.png"), "mine too");
+  EXPECT_FALSE(std::filesystem::exists(user / "viewer.png"));
 }
 
 }  // namespace

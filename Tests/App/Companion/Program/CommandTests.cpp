@@ -8,16 +8,18 @@
 #include "App/Companion/Program/CommandURL.hpp"
 #include "App/Companion/Program/CompanionState.hpp"
 #include "Tests/App/Companion/ChargeLimit/DriverModel.hpp"
+#include "App/Companion/Program/StatusReport.hpp"
 #include "Tests/App/Companion/CompanionFixture.hpp"
 
 namespace companiontest {
 namespace {
 
-// One process's work: a command URL, or a tick when `url` is empty.
+// One process's work: a command URL, `pellora limit N` when `limit` is given, or a tick.
 struct Step {
   double minutes;  // after 2025-12-09T10:00:00Z
   const char* url = "";
   bool done = true;
+  std::int64_t limit = 0;
 };
 
 struct CommandCase {
@@ -55,6 +57,12 @@ const CommandCase commandCases[] = {
      "limit 80\nlimit-on yes\nfull-until 1000000000000\n", 75, 80, {{0, ""}, {24 * 60 + 1, ""}}, 75, 80,
      false},
     {"open changes nothing", "", 75, 80, {{0, "pellora://open"}}, 75, 80, false},
+    {"a new wanted limit applies at once while the limit is on", "limit 80\nlimit-on yes\n", 75, 80,
+     {{0, "", true, 90}}, 85, 90, false},
+    {"a new wanted limit waits for limit/on while the limit is off", "", 95, 100,
+     {{0, "", true, 90}, {1, "", true}, {2, "pellora://limit/on"}}, 85, 90, false},
+    {"a new wanted limit waits for the end of a full charge", "", 75, 80,
+     {{0, "pellora://full"}, {1, "", true, 60}, {24 * 60 + 1, ""}}, 55, 60, false},
 };
 
 TEST_F(CompanionTest, CommandsSetTheThresholds) {
@@ -67,7 +75,10 @@ TEST_F(CompanionTest, CommandsSetTheThresholds) {
     if (*c.state) writeState(c.state);
     for (const Step& step : c.steps) {
       companion::Companion comp = makeCompanion();  // each handle is a process of its own
-      if (*step.url) {
+      if (step.limit != 0) {
+        const auto outcome = comp.setWantedLimit(step.limit, at(step.minutes));
+        EXPECT_EQ(outcome.done, step.done) << outcome.message;
+      } else if (*step.url) {
         const auto command = companion::parseCommandURL(step.url);
         ASSERT_TRUE(command);
         const auto outcome = comp.carryOut(*command, at(step.minutes));
@@ -218,6 +229,23 @@ TEST_F(CompanionTest, ACommandTheStateOrTheDriverCannotKeepChangesNothing) {
       makeCompanion(companion::directWriter(sysfs(), fresh.store())).tick(at(1));
       EXPECT_EQ(snapshot()->limit, 100);
     }
+  }
+}
+
+// A full charge's deadline as `status` shows it: as the daemon keeps it, so a deadline more
+// than a day ahead (a state file written by hand) is a day from now, not a year far off.
+TEST_F(CompanionTest, StatusShowsAFullChargeAsTheDaemonKeepsIt) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"full-until 1765360800\n", "Full charge: until 2025-12-10T10:00:00Z\n"},
+      {"full-until 1e300\n", "Full charge: until 2025-12-10T10:00:00Z\n"},
+      {"full-until 1765270800\n", "Full charge: not running\n"},
+  };
+  addLaptop("Charging", 64, 95, 100, true);
+  for (const auto& [state, line] : cases) {
+    writeState(std::string("limit 80\nlimit-on yes\n") + state);
+    const auto report = companion::makeStatusReport(sysfs(), companion::loadState(root() / "state"), at(0));
+    EXPECT_NE(companion::statusText(report).find(line), std::string::npos) << companion::statusText(report);
+    EXPECT_EQ(companion::statusJSON(report).find("e+"), std::string::npos) << companion::statusJSON(report);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "Tests/App/Companion/CompanionFixture.hpp"
+#include "Tests/App/Companion/Program/NotificationService.hpp"
 #include "Tests/App/Companion/Program/ProgramRun.hpp"
 
 namespace companiontest {
@@ -15,6 +16,13 @@ namespace {
 
 class ProgramTest : public CompanionTest {
  protected:
+  // The programs a test runs reach no session bus but the ones the test starts: a command's
+  // notification must never show on the desktop of whoever runs the tests.
+  void SetUp() override {
+    CompanionTest::SetUp();
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (root() / "no-bus").string()).c_str(), 1);
+  }
+
   std::vector<std::string> pellora(std::vector<std::string> args) const {
     std::vector<std::string> all{PELLORA_PROGRAM, "--sysfs", sysfs().string(), "--proc",
                                  paths().proc.string(), "--home", home().string(), "--state",
@@ -41,6 +49,7 @@ TEST_F(ProgramTest, ExitCodesAndOneLineErrors) {
     std::vector<std::string> args;
     int status;
     const char* message;
+    const char* battery = "BAT0";  // the battery's folder
   };
   const Case cases[] = {
       {"a URL that is not one of the four", "100", true, {"handle", "pellora://limit/maybe"}, 2,
@@ -58,15 +67,19 @@ TEST_F(ProgramTest, ExitCodesAndOneLineErrors) {
       {"an unknown command", "100", true, {"charge"}, 2, "charge"},
       {"an unreadable clock", "100", true, {"--now", "yesterday", "sample"}, 2, "yesterday"},
       {"a missing URL", "100", true, {"handle"}, 2, "URL"},
+      {"a battery named with a line break, without a charge limit", "100", false, {"handle", "pellora://full"},
+       1, "\"BAT\\n0\"'s driver has no charge limit", "BAT\n0"},
+      {"a battery named with a line break, without a charge level", "1x", false, {"sample"}, 1,
+       "\"BAT\\n0\" gives no charge level", "BAT\n0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove_all(sysfs());
     addSupply({"AC", {{"type", "Mains"}, {"online", "1"}}});
     if (c.capacity) {
-      addSupply({"BAT0", {{"type", "Battery"}, {"status", "Full"}, {"capacity", c.capacity}}});
+      addSupply({c.battery, {{"type", "Battery"}, {"status", "Full"}, {"capacity", c.capacity}}});
     }
-    if (c.limit) setAttribute("BAT0", "charge_control_end_threshold", "80");
+    if (c.limit) setAttribute(c.battery, "charge_control_end_threshold", "80");
     const ProgramRun r = runWith(pellora(c.args));
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
@@ -149,7 +162,7 @@ TEST_F(ProgramTest, TheLimitSaysWhatTheDriverKeeps) {
       {"lg-laptop", "85", 0, "LG gram keeps 80 or 100: the limit will be 80%"},
       {"lg-laptop", "60", 1, "LG gram (lg-laptop) keeps 80 or 100: no limit at or below 60%"},
       {"macsmc_power", "85", 0, "Apple silicon keeps 80 or 100: the daemon holds 85% itself"},
-      {"thinkpad_acpi", "85", 0, "wanted limit 85% (applied by pellora://limit/on)\n"},
+      {"thinkpad_acpi", "85", 0, "wanted limit 85% (the limit is off: pellora://limit/on applies it)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.fixture) + " " + c.limit);
@@ -177,6 +190,47 @@ TEST_F(ProgramTest, StatusShowsTheDriverAndAFullCharge) {
   const ProgramRun json = runWith(pellora({"--now", "2025-12-09T11:00:00Z", "status", "--json"}));
   EXPECT_NE(json.out.find("\"fullChargeUntil\":1765360800"), std::string::npos) << json.out;
   EXPECT_NE(json.out.find("\"wantedLimit\":80,\"limitOn\":true"), std::string::npos) << json.out;
+}
+
+// A command URL may come from a web page: each change of the charge limit it makes is shown as
+// a desktop notification, through the notification service on the session bus when there is
+// one, and silently not when there is none.
+TEST_F(ProgramTest, ACommandURLThatChangesTheLimitIsNotified) {
+  addLaptop("Not charging", 80, 75, 80, true);
+  {
+    const NotificationService service(root() / "bus", true);
+    const EnvironmentChanges session{{"DBUS_SESSION_BUS_ADDRESS", service.address()}};
+    const std::pair<const char*, const char*> commands[] = {
+        {"pellora://limit/off", "Charge limit off \u2014 from a link"},
+        {"pellora://limit/on", "Charge limit on at 80% \u2014 from a link"},
+        {"pellora://full", "Charging to 100% for the next 24 hours \u2014 from a link"},
+        {"pellora://full", "Full charge cancelled \u2014 from a link"},
+    };
+    for (const auto& [url, summary] : commands) {
+      SCOPED_TRACE(url);
+      const ProgramRun r = runWith(pellora({"handle", url}), session);
+      ASSERT_EQ(r.status, 0) << r.err;
+      const auto received = service.received();
+      ASSERT_FALSE(received.empty());
+      EXPECT_EQ(received.back().summary, summary);
+      EXPECT_EQ(received.back().body, url);
+    }
+    EXPECT_EQ(service.received().size(), std::size(commands));
+  }
+  // No service on the bus, and no bus at all: the command is done all the same, at once.
+  const NotificationService bare(root() / "bare-bus", false);
+  std::filesystem::create_directories(root() / "runtime");
+  const EnvironmentChanges sessions[] = {
+      {{"DBUS_SESSION_BUS_ADDRESS", bare.address()}},
+      {{"DBUS_SESSION_BUS_ADDRESS", std::nullopt}, {"XDG_RUNTIME_DIR", (root() / "runtime").string()}},
+  };
+  for (const EnvironmentChanges& session : sessions) {
+    const auto started = std::chrono::steady_clock::now();
+    const ProgramRun r = runWith(pellora({"handle", "pellora://limit/off"}), session);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+  }
 }
 
 // pellora://open without a window command: the widget drawn once and handed to xdg-open (here a

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Battery readings from fake power-supply trees: each case is a set of supplies and the values a
 // snapshot takes from them.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <optional>
 
 #include "App/Companion/Readings/BatteryReading.hpp"
@@ -198,6 +202,41 @@ TEST_F(CompanionTest, SampleWritesTheReadingsAsASnapshot) {
   ASSERT_TRUE(s->history);
   EXPECT_EQ(*s->history, (std::vector<pellora::WidgetSnapshot::Point>{{at(0), 72}}));
   EXPECT_TRUE(s->topApps.empty());
+}
+
+// Lets this process open only `left` more files until it goes out of scope.
+class DescriptorsLeft {
+ public:
+  explicit DescriptorsLeft(int left) {
+    ::getrlimit(RLIMIT_NOFILE, &saved_);
+    const int lowestFree = ::fcntl(0, F_DUPFD_CLOEXEC, 0);
+    ::close(lowestFree);
+    rlimit few = saved_;
+    few.rlim_cur = static_cast<rlim_t>(lowestFree + left);
+    ::setrlimit(RLIMIT_NOFILE, &few);
+  }
+  ~DescriptorsLeft() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+
+ private:
+  rlimit saved_{};
+};
+
+// Out of file descriptors, nothing can be said of the batteries, and that is what is said.
+TEST_F(CompanionTest, FewDescriptorsLeftIsNoAnswerRatherThanNoBattery) {
+  addSupply(energyBattery);
+  addSupply(acOffline);
+  companion::Companion c = makeCompanion();
+  for (int left : {0, 1, 2}) {
+    SCOPED_TRACE(left);
+    std::optional<companion::TickOutcome> t;
+    {
+      const DescriptorsLeft few(left);
+      t = c.tick(at(left));
+    }
+    EXPECT_FALSE(t->reading);
+    EXPECT_NE(t->why.find("too many open files"), std::string::npos) << t->why;
+  }
+  EXPECT_TRUE(c.tick(at(5)).reading);
 }
 
 }  // namespace
