@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// A flat menu exported over D-Bus as com.canonical.dbusmenu, the menu protocol of tray items:
+// hosts ask for its layout and item properties and send "clicked" events back. It knows items,
+// labels and check marks, nothing of what they do: a click goes to the owner's callback. A
+// change of the items is announced (ItemsPropertiesUpdated for properties, LayoutUpdated when
+// items come or go), so that a host showing the menu follows it.
+#include <gio/gio.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host::tray {
+
+struct MenuItem {
+  int id = 0;                   // above 0; 0 is the menu itself
+  std::string label = {};       // with "_" before an access key, as dbusmenu writes it
+  bool separator = false;
+  std::optional<bool> checked = std::nullopt;  // a check item's state; absent: an ordinary item
+  bool enabled = true;
+  bool operator==(const MenuItem&) const = default;
+};
+
+class DBusMenu {
+ public:
+  // Exports the menu at `path` on `bus`. Throws std::runtime_error when the path is taken.
+  DBusMenu(GDBusConnection* bus, std::string path, std::vector<MenuItem> items,
+           std::function<void(int id)> clicked);
+  ~DBusMenu();
+  DBusMenu(const DBusMenu&) = delete;
+  DBusMenu& operator=(const DBusMenu&) = delete;
+
+  const std::string& path() const { return path_; }
+  // Puts new items in place and tells the hosts what changed.
+  void update(std::vector<MenuItem> items);
+
+ private:
+  static void onMethodCall(GDBusConnection*, const gchar* sender, const gchar* path,
+                           const gchar* interface, const gchar* method, GVariant* parameters,
+                           GDBusMethodInvocation* invocation, gpointer self);
+  static GVariant* onGetProperty(GDBusConnection*, const gchar* sender, const gchar* path,
+                                 const gchar* interface, const gchar* property, GError** error,
+                                 gpointer self);
+
+  void call(const std::string& method, GVariant* parameters, GDBusMethodInvocation* invocation);
+  const MenuItem* find(int id) const;
+  void emit(const char* signal, GVariant* parameters) const;
+
+  GDBusConnection* bus_;
+  std::string path_;
+  std::vector<MenuItem> items_;
+  std::function<void(int)> clicked_;
+  unsigned revision_ = 1;
+  guint registration_ = 0;
+};
+
+}  // namespace host::tray
