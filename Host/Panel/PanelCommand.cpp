@@ -2,6 +2,8 @@
 // panel: the battery's line for a status bar (waybar, polybar, i3blocks, …): the entry on show,
 // once, or with --follow a new line each time what it says changes, and nothing in between.
 #include <CLI/CLI.hpp>
+#include <glib-unix.h>
+#include <unistd.h>
 
 #include <iostream>
 #include <memory>
@@ -30,9 +32,35 @@ void printOnce(panel::PanelFormat format) {
   std::cout << panel::panelLine(summarize(entryOf(timeline.entries.at(0))), format) << '\n';
 }
 
+// Ends the loop when the bar that reads the lines goes away (its end of the pipe closes): now,
+// rather than at the next line, which may be hours away.
+class OutputWatch {
+ public:
+  explicit OutputWatch(follow::FollowLoop& loop)
+      : loop_(loop),
+        source_(g_unix_fd_add(STDOUT_FILENO, GIOCondition(G_IO_ERR | G_IO_HUP), &OutputWatch::onGone,
+                              this)) {}
+  ~OutputWatch() {
+    if (source_ != 0) g_source_remove(source_);
+  }
+  OutputWatch(const OutputWatch&) = delete;
+  OutputWatch& operator=(const OutputWatch&) = delete;
+
+ private:
+  static gboolean onGone(gint, GIOCondition, gpointer self) {
+    auto* watch = static_cast<OutputWatch*>(self);
+    watch->source_ = 0;
+    watch->loop_.quit();
+    return G_SOURCE_REMOVE;
+  }
+  follow::FollowLoop& loop_;
+  guint source_;
+};
+
 void followLines(const GlobalOptions& options, panel::PanelFormat format) {
   follow::startClock(options.now);
   follow::FollowLoop loop;
+  const OutputWatch reader(loop);
   std::optional<std::string> last;
   window::TimelineFollower follower(
       false,

@@ -19,6 +19,7 @@ WatcherRegistration::WatcherRegistration(GDBusConnection* bus, std::string servi
 
 WatcherRegistration::~WatcherRegistration() {
   stopTrying();
+  if (waitingNote_ != 0) g_source_remove(waitingNote_);
   g_bus_unwatch_name(watch_);
 }
 
@@ -36,6 +37,8 @@ void WatcherRegistration::onAppeared(GDBusConnection*, const gchar*, const gchar
                                      gpointer self) {
   auto* r = static_cast<WatcherRegistration*>(self);
   r->stopTrying();
+  if (r->waitingNote_ != 0) g_source_remove(r->waitingNote_);
+  r->waitingNote_ = 0;
   r->owner_ = owner;
   r->registered_ = false;
   r->saidWaiting_ = false;
@@ -48,10 +51,22 @@ void WatcherRegistration::onVanished(GDBusConnection*, const gchar*, gpointer se
   r->stopTrying();
   r->owner_.clear();
   r->registered_ = false;
-  if (!r->saidWaiting_) {
+  // Said after a moment, and only if it still holds: a watcher that restarts is back by then,
+  // and a bus that is going away (which takes every name with it) has closed.
+  if (!r->saidWaiting_ && r->waitingNote_ == 0) {
+    r->waitingNote_ = g_timeout_add(static_cast<guint>(waitingGrace.count()),
+                                    &WatcherRegistration::onStillWaiting, r);
+  }
+}
+
+gboolean WatcherRegistration::onStillWaiting(gpointer self) {
+  auto* r = static_cast<WatcherRegistration*>(self);
+  r->waitingNote_ = 0;
+  if (r->owner_.empty() && !g_dbus_connection_is_closed(r->bus_)) {
     r->saidWaiting_ = r->saidTrouble_ = true;
     r->report_(std::string("waiting for a tray: no ") + watcherName + " on the session bus");
   }
+  return G_SOURCE_REMOVE;
 }
 
 void WatcherRegistration::registerNow() {

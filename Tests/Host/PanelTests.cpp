@@ -122,6 +122,17 @@ TEST_F(PanelTest, FollowPrintsALineForEachChangeAndNothingBetween) {
   EXPECT_EQ(panel->logText(), "");
 }
 
+// A bar that went away: the line cannot be written, and --follow ends at once, with the write
+// error, rather than staying on unread.
+TEST_F(PanelTest, FollowEndsWhenTheBarIsGone) {
+  save(snapshot(72, 80, 0));
+  hosttest::RunOptions gone;
+  gone.outputClosedPipe = true;
+  const hosttest::Outcome r = hosttest::run({"--home", home(), "panel", "--follow"}, gone);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "pellora-widgets: cannot write to standard output: Broken pipe\n");
+}
+
 // The README's snippets for waybar, polybar and i3blocks: the command each bar runs works as
 // that bar reads it (waybar: JSON lines; the others: text lines, kept running).
 TEST_F(PanelTest, TheReadmesStatusBarSnippetsWork) {

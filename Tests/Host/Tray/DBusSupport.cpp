@@ -240,6 +240,11 @@ std::vector<std::string> HostView::signalsHeard() {
 Variant HostView::call(const std::string& service, const std::string& path,
                        const std::string& interface, const std::string& method,
                        GVariant* parameters, std::string* error) const {
+  if (!g_dbus_is_name(service.c_str())) {
+    if (parameters != nullptr) g_variant_unref(g_variant_ref_sink(parameters));
+    if (error != nullptr) *error = "no such service: \"" + service + "\"";
+    return own(nullptr);
+  }
   GError* e = nullptr;
   GVariant* reply = g_dbus_connection_call_sync(bus_, service.c_str(), path.c_str(),
                                                 interface.c_str(), method.c_str(), parameters,

@@ -59,9 +59,9 @@ class TrayTest : public hosttest::HostTest {
   }
 
   void startTray(const std::vector<std::string>& options = {}) {
-    std::vector<std::string> args{"--home", home(), "--now", "2025-12-09T10:00:00Z"};
+    std::vector<std::string> args{"--home", home(), "--now", "2025-12-09T10:00:00Z", "tray",
+                                  "--open-with", recorder_.string()};
     args.insert(args.end(), options.begin(), options.end());
-    args.insert(args.end(), {"tray", "--open-with", recorder_.string()});
     tray_ = std::make_unique<hosttest::WatchProcess>(args, scratch() / "tray.log");
   }
 
@@ -70,6 +70,15 @@ class TrayTest : public hosttest::HostTest {
     EXPECT_TRUE(tray_->waitUntil([&] { return !watcher.accepted().empty(); }))
         << "never registered; log: " << tray_->logText();
     return watcher.accepted().empty() ? "" : watcher.accepted().back();
+  }
+
+  // The item's bus name once `watcher` has accepted one more registration, from a tray started
+  // since the last one.
+  std::string registeredAgain(const FakeWatcher& watcher) {
+    EXPECT_TRUE(tray_->waitUntil([&] { return watcher.accepted().size() > seen_; }))
+        << "never registered; log: " << tray_->logText();
+    seen_ = watcher.accepted().size();
+    return seen_ == 0 ? "" : watcher.accepted().back();
   }
 
   std::string toolTipTitle(const std::string& item) const {
@@ -84,6 +93,7 @@ class TrayTest : public hosttest::HostTest {
   std::unique_ptr<traytest::HostView> host_;
   std::unique_ptr<hosttest::WatchProcess> tray_;
   fs::path recorder_;
+  std::size_t seen_ = 0;
 };
 
 TEST_F(TrayTest, RegistersWithTheWatcherAndShowsTheEntryOnShow) {
@@ -147,8 +157,7 @@ TEST_F(TrayTest, TheIconIsTheBatteryFilledToTheChargeInTheLevelBarsColours) {
     save(s);
     tray_.reset();
     startTray({"--appearance", c.appearance});
-    ASSERT_TRUE(tray_->waitUntil([&] { return !watcher.accepted().empty(); }));
-    const std::string item = watcher.accepted().back();
+    const std::string item = registeredAgain(watcher);
     Variant icon = host_->itemProperty(item, "IconPixmap");
     ASSERT_TRUE(icon);
     std::vector<int> sizes;
@@ -196,8 +205,7 @@ TEST_F(TrayTest, TheMenuShowsTheControlsAndSendsTheirURLs) {
     tray_.reset();
     fs::remove(recorded());
     startTray();
-    ASSERT_TRUE(tray_->waitUntil([&] { return !watcher.accepted().empty(); }));
-    const std::string item = watcher.accepted().back();
+    const std::string item = registeredAgain(watcher);
 
     Variant layout = host_->menuLayout(item, menuPath);
     ASSERT_TRUE(layout);
@@ -270,8 +278,12 @@ TEST_F(TrayTest, WaitsForAWatcherAndRegistersAgainWhenItRestarts) {
   watcher = std::make_unique<FakeWatcher>(bus_->address());
   EXPECT_EQ(registeredWith(*watcher), item);
   const std::string log = tray_->logText();
-  EXPECT_EQ(count(log, "\n"), 3) << log;  // waiting, registered; waiting again, registered again
-  EXPECT_EQ(count(log, "pellora-widgets: waiting for a tray: no org.kde.StatusNotifierWatcher on the session bus\n"), 2) << log;
+  const std::string waiting =
+      "pellora-widgets: waiting for a tray: no org.kde.StatusNotifierWatcher on the session bus\n";
+  const std::string registered =
+      "pellora-widgets: registered with the tray's org.kde.StatusNotifierWatcher\n";
+  // Gone for less than a second: a restart, not worth a word.
+  EXPECT_EQ(log, waiting + registered);
 }
 
 // A watcher that refuses, or never answers, holds nothing up: the item answers meanwhile, and
@@ -304,7 +316,7 @@ TEST_F(TrayTest, QuitAndStopSignalsEndItCleanly) {
   for (const int signal : {0, SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(signal);
     startTray();
-    const std::string item = registeredWith(watcher);
+    const std::string item = registeredAgain(watcher);
     if (signal == 0) {
       EXPECT_TRUE(host_->click(item, menuPath, 6));  // Quit
     } else {
