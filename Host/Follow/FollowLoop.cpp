@@ -16,8 +16,10 @@ FollowLoop::FollowLoop(std::function<void(int signal)> onSignal)
   for (int i = 0; i < 3; ++i) {
     stops_[i] = {this, signals[i], 0};
     struct sigaction previous {};
-    const bool ignored = sigaction(signals[i], nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN;
-    if (!ignored) stops_[i].source = g_unix_signal_add(signals[i], &FollowLoop::onStopSignal, &stops_[i]);
+    const bool ignored =
+        sigaction(signals[i], nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN;
+    if (!ignored)
+      stops_[i].source = g_unix_signal_add(signals[i], &FollowLoop::onStopSignal, &stops_[i]);
   }
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;

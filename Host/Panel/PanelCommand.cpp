@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // panel: the battery's line for a status bar (waybar, polybar, i3blocks, …): the entry on show,
 // once, or with --follow a new line each time what it says changes, and nothing in between.
-#include <CLI/CLI.hpp>
 #include <glib-unix.h>
 #include <unistd.h>
+#include <CLI/CLI.hpp>
 
 #include <iostream>
 #include <memory>
@@ -38,8 +38,8 @@ class OutputWatch {
  public:
   explicit OutputWatch(follow::FollowLoop& loop)
       : loop_(loop),
-        source_(g_unix_fd_add(STDOUT_FILENO, GIOCondition(G_IO_ERR | G_IO_HUP), &OutputWatch::onGone,
-                              this)) {}
+        source_(g_unix_fd_add(STDOUT_FILENO, GIOCondition(G_IO_ERR | G_IO_HUP),
+                              &OutputWatch::onGone, this)) {}
   ~OutputWatch() {
     if (source_ != 0) g_source_remove(source_);
   }
@@ -72,7 +72,8 @@ void followLines(const GlobalOptions& options, panel::PanelFormat format) {
         if (!std::cout) loop.quit();
         last = std::move(line);
       },
-      [] {}, [](const std::string& message) { std::cerr << "pellora-widgets: " << message << '\n'; },
+      [] {},
+      [](const std::string& message) { std::cerr << "pellora-widgets: " << message << '\n'; },
       [&](const std::string& message) { loop.fail(message); });
   follower.start(wk::WidgetFamily::systemSmall);
   loop.run();
@@ -83,13 +84,15 @@ void followLines(const GlobalOptions& options, panel::PanelFormat format) {
 void addPanelCommand(CLI::App& program, CommandRegistry& registry) {
   auto options = std::make_shared<PanelOptions>();
   CLI::App* panel = program.add_subcommand(
-      "panel", "Print the battery's line for a status bar: the charge on show and the time "
-               "left, as text or as the JSON object of waybar's custom module. With --follow, "
-               "a new line each time what it says changes (a new entry, a new snapshot), and "
-               "nothing in between.");
-  panel->add_option("--format", options->format,
-                    "text: one line, \"71% · 5h 15m left\"; waybar: {\"text\", \"tooltip\", "
-                    "\"class\" (the mode, or empty), \"percentage\"} (default: text)")
+      "panel",
+      "Print the battery's line for a status bar: the charge on show and the time "
+      "left, as text or as the JSON object of waybar's custom module. With --follow, "
+      "a new line each time what it says changes (a new entry, a new snapshot), and "
+      "nothing in between.");
+  panel
+      ->add_option("--format", options->format,
+                   "text: one line, \"71% · 5h 15m left\"; waybar: {\"text\", \"tooltip\", "
+                   "\"class\" (the mode, or empty), \"percentage\"} (default: text)")
       ->type_name("text|waybar")
       ->check(oneOf({"text", "waybar"}));
   panel->add_flag("--follow", options->follow,

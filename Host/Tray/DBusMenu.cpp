@@ -134,8 +134,8 @@ bool sameLayout(const std::vector<MenuItem>& a, const std::vector<MenuItem>& b) 
 DBusMenu::DBusMenu(GDBusConnection* bus, std::string path, std::vector<MenuItem> items,
                    std::function<void(int id)> clicked)
     : bus_(bus), path_(std::move(path)), items_(std::move(items)), clicked_(std::move(clicked)) {
-  static const GDBusInterfaceVTable vtable{&DBusMenu::onMethodCall, &DBusMenu::onGetProperty,
-                                           nullptr, {}};
+  static const GDBusInterfaceVTable vtable{
+      &DBusMenu::onMethodCall, &DBusMenu::onGetProperty, nullptr, {}};
   registration_ = registerObject(bus_, path_, introspection, interfaceName, &vtable, this);
 }
 
@@ -198,7 +198,8 @@ void DBusMenu::call(const std::string& method, GVariant* parameters,
       g_variant_builder_init(&children, G_VARIANT_TYPE("av"));
       if (depth != 0) {
         for (const MenuItem& item : items_) {
-          g_variant_builder_add(&children, "v", layoutNode(item.id, properties(&item, names), nullptr));
+          g_variant_builder_add(&children, "v",
+                                layoutNode(item.id, properties(&item, names), nullptr));
         }
       }
       layout = layoutNode(0, properties(nullptr, names), &children);
@@ -210,7 +211,8 @@ void DBusMenu::call(const std::string& method, GVariant* parameters,
       unknown(parent);
       return;
     }
-    g_dbus_method_invocation_return_value(invocation, g_variant_new("(u@(ia{sv}av))", revision_, layout));
+    g_dbus_method_invocation_return_value(invocation,
+                                          g_variant_new("(u@(ia{sv}av))", revision_, layout));
     g_variant_unref(names);
   } else if (method == "GetGroupProperties") {
     GVariant *ids = nullptr, *names = nullptr;
@@ -266,8 +268,8 @@ void DBusMenu::call(const std::string& method, GVariant* parameters,
       unknown(id);
       return;
     }
-    const bool click = item != nullptr && g_strcmp0(event, "clicked") == 0 && !item->separator &&
-                       item->enabled;
+    const bool click =
+        item != nullptr && g_strcmp0(event, "clicked") == 0 && !item->separator && item->enabled;
     g_dbus_method_invocation_return_value(invocation, nullptr);
     if (click) clicked_(id);  // last: it may change the menu, or end the program
   } else if (method == "EventGroup") {

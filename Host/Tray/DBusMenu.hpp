@@ -15,8 +15,8 @@
 namespace host::tray {
 
 struct MenuItem {
-  int id = 0;                   // above 0; 0 is the menu itself
-  std::string label = {};       // with "_" before an access key, as dbusmenu writes it
+  int id = 0;              // above 0; 0 is the menu itself
+  std::string label = {};  // with "_" before an access key, as dbusmenu writes it
   bool separator = false;
   std::optional<bool> checked = std::nullopt;  // a check item's state; absent: an ordinary item
   bool enabled = true;

@@ -12,8 +12,8 @@ guint registerObject(GDBusConnection* bus, const std::string& path, const char* 
   if (node == nullptr) throw std::logic_error("bad interface description: " + takeMessage(error));
   GDBusInterfaceInfo* info = g_dbus_node_info_lookup_interface(node, interface);
   const guint id = info == nullptr ? 0
-                                   : g_dbus_connection_register_object(bus, path.c_str(), info, vtable,
-                                                                       self, nullptr, &error);
+                                   : g_dbus_connection_register_object(
+                                         bus, path.c_str(), info, vtable, self, nullptr, &error);
   g_dbus_node_info_unref(node);
   if (id == 0) {
     throw std::runtime_error("cannot export " + std::string(interface) + " at " + path + ": " +

@@ -58,7 +58,8 @@ GVariant* pixmaps(const std::vector<Pixmap>& icon) {
   GVariantBuilder b;
   g_variant_builder_init(&b, G_VARIANT_TYPE("a(iiay)"));
   for (const Pixmap& p : icon) {
-    GVariant* bytes = g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, p.argb.data(), p.argb.size(), 1);
+    GVariant* bytes =
+        g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, p.argb.data(), p.argb.size(), 1);
     g_variant_builder_add(&b, "(ii@ay)", p.width, p.height, bytes);
   }
   return g_variant_builder_end(&b);
@@ -77,8 +78,8 @@ StatusNotifierItem::StatusNotifierItem(GDBusConnection* bus, std::string id, std
       menuPath_(std::move(menuPath)),
       look_(std::move(look)),
       activate_(std::move(activate)) {
-  static const GDBusInterfaceVTable vtable{&StatusNotifierItem::onMethodCall,
-                                           &StatusNotifierItem::onGetProperty, nullptr, {}};
+  static const GDBusInterfaceVTable vtable{
+      &StatusNotifierItem::onMethodCall, &StatusNotifierItem::onGetProperty, nullptr, {}};
   registration_ = registerObject(bus_, path, introspection, interfaceName, &vtable, this);
 }
 

@@ -17,7 +17,7 @@ namespace host::tray {
 
 struct ItemLook {
   std::string title;
-  std::string status;  // "Passive", "Active" or "NeedsAttention"
+  std::string status;        // "Passive", "Active" or "NeedsAttention"
   std::vector<Pixmap> icon;  // the same picture at several sizes; also shown for attention
   std::string toolTipTitle, toolTipText;
   bool operator==(const ItemLook&) const = default;

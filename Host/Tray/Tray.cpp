@@ -41,8 +41,8 @@ std::string ownItemName(GDBusConnection* bus) {
       g_variant_new("(su)", name.c_str(), doNotQueue), G_VARIANT_TYPE("(u)"),
       G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
   if (reply == nullptr) {
-    throw std::runtime_error("cannot take the name " + name + " on the session bus: " +
-                             takeMessage(error));
+    throw std::runtime_error("cannot take the name " + name +
+                             " on the session bus: " + takeMessage(error));
   }
   guint32 result = 0;
   g_variant_get(reply, "(u)", &result);

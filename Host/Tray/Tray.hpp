@@ -24,10 +24,10 @@
 namespace host::tray {
 
 struct TraySettings {
-  GlobalOptions global;                    // handed on to the window that "Show Widget" starts
+  GlobalOptions global;  // handed on to the window that "Show Widget" starts
   ui::ColorScheme scheme = ui::ColorScheme::dark;  // the panel's
-  std::optional<std::string> openWith;     // the controls' URL handler; absent: xdg-open
-  std::vector<std::string> openWithWords;  // the same, split into words
+  std::optional<std::string> openWith;             // the controls' URL handler; absent: xdg-open
+  std::vector<std::string> openWithWords;          // the same, split into words
 };
 
 class Tray {
@@ -61,7 +61,7 @@ class Tray {
   std::string busName_;
   std::optional<EntrySummary> summary_;
   std::vector<Pixmap> icon_;
-  std::optional<bool> limitOn_;   // the charge-limit toggle's state; absent: not offered
+  std::optional<bool> limitOn_;  // the charge-limit toggle's state; absent: not offered
   std::optional<std::string> limitName_, fullName_;  // the offered controls' names
   window::HandlerRuns handlers_;
   std::unique_ptr<DBusMenu> menu_;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // tray: the battery as an item of the panel's tray (StatusNotifierItem over D-Bus), until Quit
 // or a stop signal. The session bus going away ends it with a failure.
-#include <CLI/CLI.hpp>
 #include <gio/gio.h>
+#include <CLI/CLI.hpp>
 
 #include <memory>
 #include <optional>
@@ -75,11 +75,12 @@ void run(const GlobalOptions& global, const TrayOptions& options) {
 void addTrayCommand(CLI::App& program, CommandRegistry& registry) {
   auto options = std::make_shared<TrayOptions>();
   CLI::App* tray = program.add_subcommand(
-      "tray", "Show the battery in the panel's tray, as a StatusNotifierItem on the session "
-              "bus: an icon filled to the charge, a tooltip with the percent, mode and time, and "
-              "a menu with the charge-limit toggle, charge to 100% once, the widget's window and "
-              "Quit. It follows the snapshot as watch does and waits for a tray when there is "
-              "none.");
+      "tray",
+      "Show the battery in the panel's tray, as a StatusNotifierItem on the session "
+      "bus: an icon filled to the charge, a tooltip with the percent, mode and time, and "
+      "a menu with the charge-limit toggle, charge to 100% once, the widget's window and "
+      "Quit. It follows the snapshot as watch does and waits for a tray when there is "
+      "none.");
   tray->add_option("--appearance", options->appearance,
                    "The panel's appearance: dark draws a light icon, light a dark one "
                    "(default: dark)")

@@ -18,7 +18,8 @@ constexpr int glyphWeight = 600;
 
 }  // namespace
 
-render::DisplayList trayIconDrawing(const EntrySummary& summary, ui::ColorScheme scheme, double side) {
+render::DisplayList trayIconDrawing(const EntrySummary& summary, ui::ColorScheme scheme,
+                                    double side) {
   // Whole pixels above and below, so that the case's long edges are sharp.
   const double height = std::round(side * batteryHeight);
   const ui::Rect rect{0, std::floor((side - height) / 2), side, height};
@@ -28,9 +29,11 @@ render::DisplayList trayIconDrawing(const EntrySummary& summary, ui::ColorScheme
   glyph.fontSize = side;
   glyph.weight = glyphWeight;
   glyph.rect = rect;
-  glyph.variableValue = std::clamp(static_cast<double>(summary.percent.value_or(0)) / 100, 0.0, 1.0);
-  glyph.paint = summary.percent ? render::resolvePaint(pellora::levelFill(summary.tint), scheme, rect)
-                                : render::Paint::solid(render::resolve(summary.tint, scheme));
+  glyph.variableValue =
+      std::clamp(static_cast<double>(summary.percent.value_or(0)) / 100, 0.0, 1.0);
+  glyph.paint = summary.percent
+                    ? render::resolvePaint(pellora::levelFill(summary.tint), scheme, rect)
+                    : render::Paint::solid(render::resolve(summary.tint, scheme));
   render::DisplayList list;
   list.add(glyph);
   return list;
@@ -40,7 +43,8 @@ std::vector<Pixmap> trayIcon(const EntrySummary& summary, ui::ColorScheme scheme
   std::vector<Pixmap> icon;
   for (const int side : trayIconSizes) {
     const double s = side;
-    icon.push_back(pixmapOf(render::renderToImage(trayIconDrawing(summary, scheme, s), {{s, s}, 1})));
+    icon.push_back(
+        pixmapOf(render::renderToImage(trayIconDrawing(summary, scheme, s), {{s, s}, 1})));
   }
   return icon;
 }

@@ -17,7 +17,8 @@ namespace host::tray {
 inline constexpr int trayIconSizes[] = {16, 22, 24, 32, 44, 48, 64};
 
 // The icon's drawing on a square of `side` points; `scheme` is the panel's appearance.
-render::DisplayList trayIconDrawing(const EntrySummary& summary, ui::ColorScheme scheme, double side);
+render::DisplayList trayIconDrawing(const EntrySummary& summary, ui::ColorScheme scheme,
+                                    double side);
 
 // The icon at every size of trayIconSizes.
 std::vector<Pixmap> trayIcon(const EntrySummary& summary, ui::ColorScheme scheme);

@@ -73,11 +73,10 @@ void WatcherRegistration::registerNow() {
   pending_ = g_cancellable_new();
   // To the watcher's unique name: a call that crosses a restart of the watcher is not taken
   // by the next one, which is asked on its own when it appears.
-  g_dbus_connection_call(bus_, owner_.c_str(), "/StatusNotifierWatcher", watcherName,
-                         "RegisterStatusNotifierItem", g_variant_new("(s)", service_.c_str()),
-                         nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START,
-                         static_cast<gint>(callTimeout.count()), pending_,
-                         &WatcherRegistration::onRegistered, this);
+  g_dbus_connection_call(
+      bus_, owner_.c_str(), "/StatusNotifierWatcher", watcherName, "RegisterStatusNotifierItem",
+      g_variant_new("(s)", service_.c_str()), nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START,
+      static_cast<gint>(callTimeout.count()), pending_, &WatcherRegistration::onRegistered, this);
 }
 
 void WatcherRegistration::onRegistered(GObject* bus, GAsyncResult* result, gpointer self) {

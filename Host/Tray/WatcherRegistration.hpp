@@ -2,9 +2,10 @@
 #pragma once
 // Keeps a tray item registered with the org.kde.StatusNotifierWatcher of the session bus, the
 // service through which tray hosts find items. While no watcher is on the bus it waits for one
-// (and says so once, when none has come within a second); when one appears, and again whenever the watcher is replaced or restarts,
-// the item registers with it. A watcher that answers with an error, or not at all within a few
-// seconds, is asked again later, at growing intervals: nothing waits on it.
+// (and says so once, when none has come within a second); when one appears, and again whenever the
+// watcher is replaced or restarts, the item registers with it. A watcher that answers with an
+// error, or not at all within a few seconds, is asked again later, at growing intervals: nothing
+// waits on it.
 #include <gio/gio.h>
 
 #include <chrono>
