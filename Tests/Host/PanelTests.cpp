@@ -5,12 +5,12 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -140,27 +140,28 @@ TEST_F(PanelTest, TheReadmesStatusBarSnippetsWork) {
   std::map<std::string, std::string> blocks;  // by the bar's name in the info string
   std::string bar;
   for (std::string line; std::getline(in, line);) {
-    static const std::regex fence("```(json|ini) (waybar|polybar|i3blocks)");
-    std::smatch m;
-    if (bar.empty() && std::regex_match(line, m, fence)) {
-      bar = m[2];
-    } else if (!bar.empty() && line == "```") {
+    if (bar.empty()) {
+      for (const char* fence : {"```json waybar", "```ini polybar", "```ini i3blocks"}) {
+        if (line == fence) bar = line.substr(line.find(' ') + 1);
+      }
+    } else if (line == "```") {
       bar.clear();
-    } else if (!bar.empty()) {
+    } else {
       blocks[bar] += line + "\n";
     }
   }
   struct Case {
     const char* bar;
-    const char* command;  // the pattern of the line that gives it
+    const char* command;  // what stands before the command in its line
+    const char* commandEnd;  // and what ends it
     const char* keeps;    // what tells the bar to read lines as they come
     const char* firstLine;
   };
   const Case cases[] = {
-      {"waybar", R"re("exec": "([^"]+)")re", R"("return-type": "json")",
+      {"waybar", "\"exec\": \"", "\"", R"("return-type": "json")",
        R"({"text":"72% · 5h 20m left","tooltip":"72% · On battery · 5h 20m left","class":"onBattery","percentage":72})"},
-      {"polybar", R"(exec = (.+))", "tail = true", "72% · 5h 20m left"},
-      {"i3blocks", R"(command=(.+))", "interval=persist", "72% · 5h 20m left"},
+      {"polybar", "exec = ", "\n", "tail = true", "72% · 5h 20m left"},
+      {"i3blocks", "command=", "\n", "interval=persist", "72% · 5h 20m left"},
   };
   save(snapshot(72, 80, 0));
   for (const Case& c : cases) {
@@ -168,9 +169,11 @@ TEST_F(PanelTest, TheReadmesStatusBarSnippetsWork) {
     ASSERT_TRUE(blocks.count(c.bar)) << "no ```… " << c.bar << " block in the README";
     const std::string& block = blocks[c.bar];
     EXPECT_NE(block.find(c.keeps), std::string::npos) << block;
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(block, m, std::regex(c.command))) << block;
-    std::istringstream words(m[1].str());
+    const std::size_t start = block.find(c.command);
+    ASSERT_NE(start, std::string::npos) << block;
+    const std::size_t from = start + std::strlen(c.command);
+    const std::string command = block.substr(from, block.find(c.commandEnd, from) - from);
+    std::istringstream words(command);
     std::vector<std::string> args;
     for (std::string w; words >> w;) args.push_back(w);
     ASSERT_FALSE(args.empty());

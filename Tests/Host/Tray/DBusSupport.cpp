@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "DBusSupport.hpp"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -84,6 +85,9 @@ PrivateBus::PrivateBus(const std::filesystem::path& folder) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   posix_spawn_file_actions_addclose(&actions, out[0]);
+  // Its notes (such as not being allowed to raise its file limit) go beside its socket.
+  const std::string log = (folder / "daemon.log").string();
+  posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   const int rc = posix_spawnp(&pid_, "dbus-daemon", &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(out[1]);
@@ -96,7 +100,7 @@ PrivateBus::PrivateBus(const std::filesystem::path& folder) {
   char c;
   while (::read(out[0], &c, 1) == 1 && c != '\n') address_ += c;
   ::close(out[0]);
-  if (address_.empty()) ADD_FAILURE() << "dbus-daemon gave no address";
+  if (address_.empty()) ADD_FAILURE() << "dbus-daemon gave no address; see " << log;
 }
 
 PrivateBus::~PrivateBus() { stop(); }
@@ -223,6 +227,9 @@ void HostView::listen(const std::string& service) {
   subscription_ = g_dbus_connection_signal_subscribe(
       bus_, service.c_str(), "org.kde.StatusNotifierItem", nullptr, "/StatusNotifierItem", nullptr,
       G_DBUS_SIGNAL_FLAGS_NONE, &HostView::onSignal, this, nullptr);
+  // The match rule goes to the bus ahead of this call: once it is answered, the bus sends us
+  // what matches.
+  call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetId", nullptr);
 }
 
 void HostView::onSignal(GDBusConnection*, const gchar*, const gchar*, const gchar*,
