@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "Host/Tray/DBusMenu.hpp"
 
-#include <stdexcept>
 #include <utility>
 
-#include "Host/Tray/DBusObject.hpp"
+#include "Host/Tray/ExportedInterface.hpp"
 
 namespace host::tray {
 namespace {
@@ -129,24 +128,33 @@ bool sameLayout(const std::vector<MenuItem>& a, const std::vector<MenuItem>& b) 
   return true;
 }
 
+// The menu's own properties: the protocol's version, and a plain menu in the usual direction.
+GVariant* menuProperty(const std::string& name) {
+  if (name == "Version") return g_variant_new_uint32(protocolVersion);
+  if (name == "TextDirection") return g_variant_new_string("ltr");
+  if (name == "Status") return g_variant_new_string("normal");
+  if (name == "IconThemePath") return g_variant_new_strv(nullptr, 0);
+  return nullptr;
+}
+
 }  // namespace
 
 DBusMenu::DBusMenu(GDBusConnection* bus, std::string path, std::vector<MenuItem> items,
                    std::function<void(int id)> clicked)
-    : bus_(bus), path_(std::move(path)), items_(std::move(items)), clicked_(std::move(clicked)) {
-  static const GDBusInterfaceVTable vtable{
-      &DBusMenu::onMethodCall, &DBusMenu::onGetProperty, nullptr, {}};
-  registration_ = registerObject(bus_, path_, introspection, interfaceName, &vtable, this);
-}
-
-DBusMenu::~DBusMenu() { g_dbus_connection_unregister_object(bus_, registration_); }
+    : items_(std::move(items)),
+      clicked_(std::move(clicked)),
+      exported_(
+          bus, std::move(path), introspection, interfaceName,
+          [this](const std::string& method, GVariant* parameters,
+                 GDBusMethodInvocation* invocation) { call(method, parameters, invocation); },
+          &menuProperty) {}
 
 void DBusMenu::update(std::vector<MenuItem> items) {
   if (items == items_) return;
   if (!sameLayout(items, items_)) {
     items_ = std::move(items);
     ++revision_;
-    emit("LayoutUpdated", g_variant_new("(ui)", revision_, 0));
+    exported_.emit("LayoutUpdated", g_variant_new("(ui)", revision_, 0));
     return;
   }
   GVariant* all = g_variant_new_array(G_VARIANT_TYPE_STRING, nullptr, 0);
@@ -159,9 +167,9 @@ void DBusMenu::update(std::vector<MenuItem> items) {
   }
   g_variant_unref(all);
   items_ = std::move(items);
-  emit("ItemsPropertiesUpdated",
-       g_variant_new("(a(ia{sv})@a(ias))", &changed,
-                     g_variant_new_array(G_VARIANT_TYPE("(ias)"), nullptr, 0)));
+  exported_.emit("ItemsPropertiesUpdated",
+                 g_variant_new("(a(ia{sv})@a(ias))", &changed,
+                               g_variant_new_array(G_VARIANT_TYPE("(ias)"), nullptr, 0)));
 }
 
 const MenuItem* DBusMenu::find(int id) const {
@@ -169,17 +177,6 @@ const MenuItem* DBusMenu::find(int id) const {
     if (item.id == id) return &item;
   }
   return nullptr;
-}
-
-void DBusMenu::emit(const char* signal, GVariant* parameters) const {
-  g_dbus_connection_emit_signal(bus_, nullptr, path_.c_str(), interfaceName, signal, parameters,
-                                nullptr);
-}
-
-void DBusMenu::onMethodCall(GDBusConnection*, const gchar*, const gchar*, const gchar*,
-                            const gchar* method, GVariant* parameters,
-                            GDBusMethodInvocation* invocation, gpointer self) {
-  static_cast<DBusMenu*>(self)->call(method, parameters, invocation);
 }
 
 void DBusMenu::call(const std::string& method, GVariant* parameters,
@@ -315,17 +312,6 @@ void DBusMenu::call(const std::string& method, GVariant* parameters,
     g_dbus_method_invocation_return_error(invocation, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD,
                                           "no method %s", method.c_str());
   }
-}
-
-GVariant* DBusMenu::onGetProperty(GDBusConnection*, const gchar*, const gchar*, const gchar*,
-                                  const gchar* property, GError** error, gpointer) {
-  const std::string name = property;
-  if (name == "Version") return g_variant_new_uint32(protocolVersion);
-  if (name == "TextDirection") return g_variant_new_string("ltr");
-  if (name == "Status") return g_variant_new_string("normal");
-  if (name == "IconThemePath") return g_variant_new_strv(nullptr, 0);
-  g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_PROPERTY, "no property %s", property);
-  return nullptr;
 }
 
 }  // namespace host::tray

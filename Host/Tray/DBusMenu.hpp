@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "Host/Tray/ExportedInterface.hpp"
+
 namespace host::tray {
 
 struct MenuItem {
@@ -28,32 +30,18 @@ class DBusMenu {
   // Exports the menu at `path` on `bus`. Throws std::runtime_error when the path is taken.
   DBusMenu(GDBusConnection* bus, std::string path, std::vector<MenuItem> items,
            std::function<void(int id)> clicked);
-  ~DBusMenu();
-  DBusMenu(const DBusMenu&) = delete;
-  DBusMenu& operator=(const DBusMenu&) = delete;
 
-  const std::string& path() const { return path_; }
   // Puts new items in place and tells the hosts what changed.
   void update(std::vector<MenuItem> items);
 
  private:
-  static void onMethodCall(GDBusConnection*, const gchar* sender, const gchar* path,
-                           const gchar* interface, const gchar* method, GVariant* parameters,
-                           GDBusMethodInvocation* invocation, gpointer self);
-  static GVariant* onGetProperty(GDBusConnection*, const gchar* sender, const gchar* path,
-                                 const gchar* interface, const gchar* property, GError** error,
-                                 gpointer self);
-
   void call(const std::string& method, GVariant* parameters, GDBusMethodInvocation* invocation);
   const MenuItem* find(int id) const;
-  void emit(const char* signal, GVariant* parameters) const;
 
-  GDBusConnection* bus_;
-  std::string path_;
   std::vector<MenuItem> items_;
   std::function<void(int)> clicked_;
   unsigned revision_ = 1;
-  guint registration_ = 0;
+  ExportedInterface exported_;  // last: calls may come once it exists
 };
 
 }  // namespace host::tray

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "Host/Tray/DBusObject.hpp"
+#include "Host/Tray/ExportedInterface.hpp"
 
 namespace host::tray {
 namespace {
@@ -72,32 +72,30 @@ GVariant* noPixmaps() { return g_variant_new_array(G_VARIANT_TYPE("(iiay)"), nul
 StatusNotifierItem::StatusNotifierItem(GDBusConnection* bus, std::string id, std::string category,
                                        std::string menuPath, ItemLook look,
                                        std::function<void()> activate)
-    : bus_(bus),
-      id_(std::move(id)),
+    : id_(std::move(id)),
       category_(std::move(category)),
       menuPath_(std::move(menuPath)),
       look_(std::move(look)),
-      activate_(std::move(activate)) {
-  static const GDBusInterfaceVTable vtable{
-      &StatusNotifierItem::onMethodCall, &StatusNotifierItem::onGetProperty, nullptr, {}};
-  registration_ = registerObject(bus_, path, introspection, interfaceName, &vtable, this);
-}
-
-StatusNotifierItem::~StatusNotifierItem() {
-  g_dbus_connection_unregister_object(bus_, registration_);
-}
+      activate_(std::move(activate)),
+      exported_(
+          bus, path, introspection, interfaceName,
+          [this](const std::string& method, GVariant*, GDBusMethodInvocation* invocation) {
+            call(method, invocation);
+          },
+          [this](const std::string& name) { return property(name); }) {}
 
 void StatusNotifierItem::update(ItemLook look) {
   const ItemLook before = std::exchange(look_, std::move(look));
-  if (look_.title != before.title) emit("NewTitle");
+  if (look_.title != before.title) exported_.emit("NewTitle");
   if (look_.icon != before.icon) {
-    emit("NewIcon");
-    emit("NewAttentionIcon");
+    exported_.emit("NewIcon");
+    exported_.emit("NewAttentionIcon");
   }
   if (look_.toolTipTitle != before.toolTipTitle || look_.toolTipText != before.toolTipText) {
-    emit("NewToolTip");
+    exported_.emit("NewToolTip");
   }
-  if (look_.status != before.status) emit("NewStatus", g_variant_new("(s)", look_.status.c_str()));
+  if (look_.status != before.status)
+    exported_.emit("NewStatus", g_variant_new("(s)", look_.status.c_str()));
 }
 
 GVariant* StatusNotifierItem::property(const std::string& name) const {
@@ -123,29 +121,11 @@ GVariant* StatusNotifierItem::property(const std::string& name) const {
   return nullptr;
 }
 
-void StatusNotifierItem::emit(const char* signal, GVariant* parameters) const {
-  g_dbus_connection_emit_signal(bus_, nullptr, path.c_str(), interfaceName, signal, parameters,
-                                nullptr);
-}
-
-void StatusNotifierItem::onMethodCall(GDBusConnection*, const gchar*, const gchar*, const gchar*,
-                                      const gchar* method, GVariant*,
-                                      GDBusMethodInvocation* invocation, gpointer self) {
-  auto* item = static_cast<StatusNotifierItem*>(self);
+void StatusNotifierItem::call(const std::string& method, GDBusMethodInvocation* invocation) {
   g_dbus_method_invocation_return_value(invocation, nullptr);
   // A host that opens the menu itself asks for nothing here; the others (waybar, on a left
   // click) ask to activate the item.
-  if (g_strcmp0(method, "Activate") == 0) item->activate_();
-}
-
-GVariant* StatusNotifierItem::onGetProperty(GDBusConnection*, const gchar*, const gchar*,
-                                            const gchar*, const gchar* name, GError** error,
-                                            gpointer self) {
-  GVariant* value = static_cast<StatusNotifierItem*>(self)->property(name);
-  if (value == nullptr) {
-    g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_PROPERTY, "no property %s", name);
-  }
-  return value;
+  if (method == "Activate") activate_();
 }
 
 }  // namespace host::tray

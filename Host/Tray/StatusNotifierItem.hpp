@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Host/Tray/ExportedInterface.hpp"
 #include "Host/Tray/Pixmap.hpp"
 
 namespace host::tray {
@@ -33,28 +34,18 @@ class StatusNotifierItem {
   // hosts). Throws std::runtime_error when the path is taken.
   StatusNotifierItem(GDBusConnection* bus, std::string id, std::string category,
                      std::string menuPath, ItemLook look, std::function<void()> activate);
-  ~StatusNotifierItem();
-  StatusNotifierItem(const StatusNotifierItem&) = delete;
-  StatusNotifierItem& operator=(const StatusNotifierItem&) = delete;
 
   // Puts the new look in place and signals each part that changed.
   void update(ItemLook look);
 
  private:
-  static void onMethodCall(GDBusConnection*, const gchar* sender, const gchar* path,
-                           const gchar* interface, const gchar* method, GVariant* parameters,
-                           GDBusMethodInvocation* invocation, gpointer self);
-  static GVariant* onGetProperty(GDBusConnection*, const gchar* sender, const gchar* path,
-                                 const gchar* interface, const gchar* property, GError** error,
-                                 gpointer self);
+  void call(const std::string& method, GDBusMethodInvocation* invocation);
   GVariant* property(const std::string& name) const;
-  void emit(const char* signal, GVariant* parameters = nullptr) const;
 
-  GDBusConnection* bus_;
   std::string id_, category_, menuPath_;
   ItemLook look_;
   std::function<void()> activate_;
-  guint registration_ = 0;
+  ExportedInterface exported_;  // last: calls may come once it exists
 };
 
 }  // namespace host::tray

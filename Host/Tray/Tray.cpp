@@ -12,7 +12,7 @@
 
 #include "App/Widget/PelloraControls.hpp"
 #include "Host/HostBundle.hpp"
-#include "Host/Tray/DBusObject.hpp"
+#include "Host/Tray/ExportedInterface.hpp"
 #include "Host/Tray/TrayIcon.hpp"
 #include "Host/Tray/TrayTexts.hpp"
 #include "Host/Window/WindowOptions.hpp"

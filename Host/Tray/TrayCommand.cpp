@@ -13,7 +13,7 @@
 #include "Host/Commands.hpp"
 #include "Host/Follow/FollowLoop.hpp"
 #include "Host/OptionChecks.hpp"
-#include "Host/Tray/DBusObject.hpp"
+#include "Host/Tray/ExportedInterface.hpp"
 #include "Host/Tray/Tray.hpp"
 #include "Host/Window/WindowOptions.hpp"
 

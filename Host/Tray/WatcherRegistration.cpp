@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "Host/Tray/DBusObject.hpp"
+#include "Host/Tray/ExportedInterface.hpp"
 
 namespace host::tray {
 
