@@ -17,5 +17,7 @@ void addTreeCommand(CLI::App& program, CommandRegistry& registry);
 void addCheckCommand(CLI::App& program, CommandRegistry& registry);
 void addWatchCommand(CLI::App& program, CommandRegistry& registry);
 void addWindowCommand(CLI::App& program, CommandRegistry& registry);
+void addTrayCommand(CLI::App& program, CommandRegistry& registry);
+void addPanelCommand(CLI::App& program, CommandRegistry& registry);
 
 }  // namespace host

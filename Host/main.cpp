@@ -56,8 +56,8 @@ int run(int argc, char** argv) {
       "Hosts the Pellora battery widget and its controls on the desktop. It draws the widget "
       "and the control tiles (demo, render, tree), hosts the widget live (watch), shows what "
       "the bundle and the widget's provider offer (gallery, timeline, preview, placeholder, "
-      "controls), works the controls (press), shows the widget on the desktop (window) and "
-      "checks snapshot files (check).",
+      "controls), works the controls (press), shows the widget on the desktop (window), in the "
+      "panel's tray (tray) and in status bars (panel), and checks snapshot files (check).",
       "pellora-widgets"};
   // Before any command is added: commands take the program's help formatter and flag.
   program.formatter(std::make_shared<host::HelpFormatter>(host::helpWidth()));
@@ -87,6 +87,8 @@ int run(int argc, char** argv) {
   host::addCheckCommand(program, registry);
   host::addWatchCommand(program, registry);
   host::addWindowCommand(program, registry);
+  host::addTrayCommand(program, registry);
+  host::addPanelCommand(program, registry);
 
   try {
     program.parse(argc, argv);

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "Host/Window/GtkCallback.hpp"
+#include "Host/Follow/MainLoopCallback.hpp"
 
 namespace host::window {
 namespace {

@@ -9,7 +9,7 @@
 
 #include <cstdlib>
 
-#include "Host/Window/GtkCallback.hpp"
+#include "Host/Follow/MainLoopCallback.hpp"
 
 namespace host::window {
 namespace {

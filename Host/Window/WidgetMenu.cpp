@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "Host/PictureOptions.hpp"
-#include "Host/Window/GtkCallback.hpp"
+#include "Host/Follow/MainLoopCallback.hpp"
 #include "Host/Window/WindowLayout.hpp"
 
 namespace host::window {

@@ -12,7 +12,7 @@
 #include "Host/PictureOptions.hpp"
 #include "Host/Watch/ScheduledTimeline.hpp"
 #include "Host/WidgetPicture.hpp"
-#include "Host/Window/GtkCallback.hpp"
+#include "Host/Follow/MainLoopCallback.hpp"
 #include "Platform/Foundation/Clock.hpp"
 #include "Platform/Foundation/URLOpener.hpp"
 #include "Platform/Render/ContextDrawing.hpp"
@@ -43,14 +43,6 @@ void guarded(Body&& body) {
 }
 
 }  // namespace
-
-void reportCallbackFailure(const char* what) noexcept {
-  try {
-    std::cout.flush();
-    std::cerr << "pellora-widgets: " << what << '\n';
-  } catch (...) {  // nowhere left to say it
-  }
-}
 
 WidgetWindow::WidgetWindow(WindowSettings settings, WindowEvents& events)
     : settings_(std::move(settings)),

@@ -18,9 +18,9 @@
 
 #include "Host/Window/DesktopAppearance.hpp"
 #include "Host/Window/DesktopSurface.hpp"
-#include "Host/Window/HandlerRuns.hpp"
+#include "Host/Follow/HandlerRuns.hpp"
 #include "Host/Window/Monitors.hpp"
-#include "Host/Window/TimelineFollower.hpp"
+#include "Host/Follow/TimelineFollower.hpp"
 #include "Host/Window/WidgetMenu.hpp"
 #include "Host/Window/WindowEvents.hpp"
 #include "Host/Window/WindowLayout.hpp"

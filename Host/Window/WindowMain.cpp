@@ -29,7 +29,7 @@
 #include "Host/Watch/WatchSignals.hpp"
 #include "Host/Window/DisplayChoice.hpp"
 #include "Host/Window/DisplayLoss.hpp"
-#include "Host/Window/GtkCallback.hpp"
+#include "Host/Follow/MainLoopCallback.hpp"
 #include "Host/Window/MonitorChoice.hpp"
 #include "Host/Window/Monitors.hpp"
 #include "Host/Window/SingleWindow.hpp"

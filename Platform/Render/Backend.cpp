@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "Platform/Foundation/FileWriter.hpp"
@@ -103,17 +104,48 @@ std::string renderPngInBands(const DisplayList& list, const Canvas& canvas, int 
 
 }  // namespace detail
 
-std::string renderToBytes(const DisplayList& list, const Canvas& canvas, Format format) {
+namespace {
+
+void checkCanvas(const Canvas& canvas) {
   const double w = canvas.size.width, h = canvas.size.height;
   if (!(w > 0 && h > 0) || !std::isfinite(w) || !std::isfinite(h))
     throw std::runtime_error("cannot draw on an empty canvas");
+}
+
+// The pixel size of a canvas drawn at its scale.
+std::pair<int, int> pixelSize(const Canvas& canvas) {
+  if (!(canvas.scale > 0)) throw std::runtime_error("the device scale must be positive");
+  const double pw = std::ceil(canvas.size.width * canvas.scale);
+  const double ph = std::ceil(canvas.size.height * canvas.scale);
+  if (pw > maxPixels || ph > maxPixels) throw std::runtime_error("the image would be too large");
+  return {int(pw), int(ph)};
+}
+
+}  // namespace
+
+imageio::Image renderToImage(const DisplayList& list, const Canvas& canvas) {
+  checkCanvas(canvas);
+  const auto [width, height] = pixelSize(canvas);
+  imageio::Image image;
+  image.width = width;
+  image.height = height;
+  image.argb.assign(std::size_t(width) * std::size_t(height), 0);
+  const int stride = width * 4;  // Cairo's stride for ARGB32 rows is their width in bytes
+  SurfacePtr surface(cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(image.argb.data()), CAIRO_FORMAT_ARGB32, width, height, stride));
+  cairo_surface_set_device_scale(surface.get(), canvas.scale, canvas.scale);
+  draw(surface.get(), list);
+  cairo_surface_flush(surface.get());
+  return image;
+}
+
+std::string renderToBytes(const DisplayList& list, const Canvas& canvas, Format format) {
+  checkCanvas(canvas);
+  const double w = canvas.size.width, h = canvas.size.height;
   std::string bytes;
   switch (format) {
     case Format::png: {
-      if (!(canvas.scale > 0)) throw std::runtime_error("the device scale must be positive");
-      const double pw = std::ceil(w * canvas.scale), ph = std::ceil(h * canvas.scale);
-      if (pw > maxPixels || ph > maxPixels) throw std::runtime_error("the image would be too large");
-      const int width = int(pw);
+      const int width = pixelSize(canvas).first;
       bytes = detail::renderPngInBands(list, canvas, std::max(1, bandBytes / (width * 4)));
       break;
     }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "Platform/ImageIO/Image.hpp"
 #include "Platform/Render/DisplayList.hpp"
 #include "Platform/UI/Geometry.hpp"
 
@@ -19,6 +20,11 @@ struct Canvas {
 // The file's bytes. Throws std::runtime_error when Cairo fails (an empty or huge canvas, …)
 // and std::invalid_argument for a list whose pops do not match its pushes.
 std::string renderToBytes(const DisplayList& list, const Canvas& canvas, Format format);
+
+// The pixels themselves, for a program that hands them on (an icon over D-Bus, say): the canvas
+// at its scale, premultiplied ARGB32 in native byte order, transparent where nothing is drawn.
+// Throws as renderToBytes does for PNG.
+imageio::Image renderToImage(const DisplayList& list, const Canvas& canvas);
 
 // Writes the file as fnd::writeFile does: a regular file (or a new name) replaced in one step,
 // a device, FIFO or socket written to as it is; on any failure the target is left as it was.

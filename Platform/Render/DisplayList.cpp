@@ -114,7 +114,12 @@ std::string describe(const Command& command) {
       [](const SymbolCommand& c) {
         char buf[64];
         std::snprintf(buf, sizeof buf, " %gpt w%d ", c.fontSize, c.weight);
-        return "symbol \"" + c.name + "\"" + buf + rectText(c.rect) + " " + describe(c.paint);
+        std::string s = "symbol \"" + c.name + "\"" + buf + rectText(c.rect) + " " + describe(c.paint);
+        if (c.variableValue) {
+          std::snprintf(buf, sizeof buf, " level %g", *c.variableValue);
+          s += buf;
+        }
+        return s;
       },
       [](const ImageCommand& c) {
         std::string size = c.image ? std::to_string(c.image->width) + "x" + std::to_string(c.image->height) : "none";

@@ -69,6 +69,9 @@ struct SymbolCommand {
   int weight = 400;
   Paint paint;
   ui::Rect rect;
+  // For a symbol that shows a level (the batteries): the level to show, 0…1, in place of the
+  // one its name gives, as a variable-value symbol does.
+  std::optional<double> variableValue = std::nullopt;
   bool operator==(const SymbolCommand&) const = default;
 };
 

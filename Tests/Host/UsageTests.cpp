@@ -19,13 +19,19 @@ TEST_F(UsageTest, BadUsageIsOneLineOfOursOnStandardErrorAndStatus2) {
   };
   const Case cases[] = {
       {{}, "no command given; the commands are demo, gallery, timeline, preview, placeholder, "
-           "controls, press, render, tree, check, watch or window (see pellora-widgets --help)"},
+           "controls, press, render, tree, check, watch, window, tray or panel "
+           "(see pellora-widgets --help)"},
       {{"--bogus"}, "unknown option \"--bogus\" (see pellora-widgets --help)"},
       {{"--bogus", "timeline"}, "unknown option \"--bogus\" (see pellora-widgets timeline --help)"},
       {{"frobnicate"}, "unknown command \"frobnicate\"; the commands are demo, gallery, timeline, "
-                       "preview, placeholder, controls, press, render, tree, check, watch or window "
-                       "(see pellora-widgets --help)"},
+                       "preview, placeholder, controls, press, render, tree, check, watch, "
+                       "window, tray or panel (see pellora-widgets --help)"},
       {{"window", "--open-with", " "}, "--open-with: give a program to run, such as \"gio open\""},
+      {{"tray", "--open-with", " "}, "--open-with: give a program to run, such as \"gio open\""},
+      {{"tray", "--appearance", "grey"},
+       "--appearance: \"grey\" is not one of light, dark (see pellora-widgets tray --help)"},
+      {{"panel", "--format", "json"},
+       "--format: \"json\" is not one of text, waybar (see pellora-widgets panel --help)"},
       {{"rendr"}, "unknown command \"rendr\"; did you mean render? (see pellora-widgets --help)"},
       {{"press", "sideways"}, "unknown command \"sideways\"; the commands are limit, full or open "
                               "(see pellora-widgets press --help)"},

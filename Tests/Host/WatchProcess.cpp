@@ -82,8 +82,8 @@ std::vector<WatchLine> parseWatchLog(const std::string& text) {
 }
 
 WatchProcess::WatchProcess(const std::vector<std::string>& args, std::filesystem::path log,
-                           const std::vector<int>& ignored)
-    : log_(std::move(log)) {
+                           const std::vector<int>& ignored, std::filesystem::path output)
+    : log_(std::move(log)), output_(std::move(output)) {
   std::vector<std::string> all{PELLORA_WIDGETS_PROGRAM};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -92,7 +92,11 @@ WatchProcess::WatchProcess(const std::vector<std::string>& args, std::filesystem
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  if (output_.empty()) {
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, output_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  }
   posix_spawn_file_actions_addopen(&actions, 2, log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   // An ignored signal is inherited through exec: ignored here for the moment of the start.
   posix_spawnattr_t attributes;
@@ -154,6 +158,20 @@ std::optional<std::vector<WatchLine>> WatchProcess::waitFor(
     }
     fed = all.size();
     if (over || std::chrono::steady_clock::now() > end) return std::nullopt;
+    std::this_thread::sleep_for(pollInterval);
+  }
+}
+
+std::string WatchProcess::logText() const { return slurp(log_); }
+std::string WatchProcess::outputText() const { return output_.empty() ? "" : slurp(output_); }
+
+bool WatchProcess::waitUntil(const std::function<bool()>& condition,
+                             std::chrono::seconds deadline) const {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  for (;;) {
+    const bool over = ended();  // looked at before the condition, so a last change counts
+    if (condition()) return true;
+    if (over || std::chrono::steady_clock::now() > end) return false;
     std::this_thread::sleep_for(pollInterval);
   }
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// `pellora-widgets … watch --json` running in the background: its log lines as they come, a
-// signal to send, and its end. Waits are for conditions, each with a generous deadline.
+// `pellora-widgets … watch --json` (or another command that stays) running in the background:
+// its log lines as they come, a signal to send, and its end. Waits are for conditions, each
+// with a generous deadline.
 #include <sys/types.h>
 
 #include <chrono>
@@ -32,11 +33,12 @@ struct WatchLine {
 
 class WatchProcess {
  public:
-  // Starts the program with `args`; its log goes to `log` (stdout and stdin: /dev/null). The
-  // stop signals start with their default action, except those in `ignored`, which start
-  // ignored (as nohup or a shell's background job leaves them).
+  // Starts the program with `args`; its log (stderr) goes to `log`, its standard output to
+  // `output` (default: /dev/null), its stdin is /dev/null. The stop signals start with their
+  // default action, except those in `ignored`, which start ignored (as nohup or a shell's
+  // background job leaves them).
   WatchProcess(const std::vector<std::string>& args, std::filesystem::path log,
-               const std::vector<int>& ignored = {});
+               const std::vector<int>& ignored = {}, std::filesystem::path output = {});
   ~WatchProcess();  // kills the program if it still runs
   WatchProcess(const WatchProcess&) = delete;
   WatchProcess& operator=(const WatchProcess&) = delete;
@@ -49,6 +51,14 @@ class WatchProcess {
       const std::function<bool(const WatchLine&)>& match,
       std::chrono::seconds deadline = std::chrono::seconds(20)) const;
 
+  // What it wrote so far, as it is: its log, its standard output.
+  std::string logText() const;
+  std::string outputText() const;
+  // Waits until `condition` holds (true) or the program has ended and it still does not.
+  bool waitUntil(const std::function<bool()>& condition,
+                 std::chrono::seconds deadline = std::chrono::seconds(20)) const;
+  bool running() const { return !ended(); }
+
   void signal(int signal) const;
   // The exit status, or -1 when it ended by a signal or had to be killed after the deadline.
   int wait(std::chrono::seconds deadline = std::chrono::seconds(20));
@@ -59,7 +69,7 @@ class WatchProcess {
 
   pid_t pid_ = -1;
   mutable std::optional<int> status_;
-  std::filesystem::path log_;
+  std::filesystem::path log_, output_;
 };
 
 // The log text of a finished run, as lines.

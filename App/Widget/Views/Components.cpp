@@ -33,9 +33,7 @@ View LevelBar::body() const {
   return GeometryReader([percent = percent, limit = limit, tint = tint](const GeometryProxy& geo) {
            const double w = geo.size.width;
            const double h = geo.size.height;
-           // A tint of the plain text colour is drawn softened; any other colour as its gradient.
-           const ShapeStyle paint = tint == Color::primary() ? ShapeStyle(Color::primary().withOpacity(0.75))
-                                                             : ShapeStyle::standardGradient(tint);
+           const ShapeStyle paint = levelFill(tint);
            std::vector<View> layers{
                Capsule(RoundedCornerStyle::continuous).fill(Color::quaternary()),
                // Never narrower than 5 points, so an empty battery still shows a sliver.

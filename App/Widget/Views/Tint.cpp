@@ -24,4 +24,9 @@ ui::Color stateColor(const WidgetSnapshot& s, ui::Color comfortable) {
 ui::Color modeLabelColor(const WidgetSnapshot& s) { return stateColor(s, ui::Color::secondary()); }
 ui::Color barTint(const WidgetSnapshot& s) { return stateColor(s, ui::Color::primary()); }
 
+ui::ShapeStyle levelFill(ui::Color tint) {
+  if (tint == ui::Color::primary()) return ui::Color::primary().withOpacity(0.75);
+  return ui::ShapeStyle::standardGradient(tint);
+}
+
 }  // namespace pellora

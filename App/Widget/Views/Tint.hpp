@@ -11,5 +11,8 @@ namespace pellora {
 ui::Color modeLabelColor(const WidgetSnapshot& s);
 // As the label, but the plain primary colour on battery above 20 %.
 ui::Color barTint(const WidgetSnapshot& s);
+// How the level bar paints its fill in a tint: the plain text colour softened to 75 %, any
+// other colour as its standard gradient.
+ui::ShapeStyle levelFill(ui::Color tint);
 
 }  // namespace pellora

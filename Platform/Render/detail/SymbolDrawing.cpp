@@ -96,9 +96,11 @@ void drawBattery(cairo_t* cr, const ui::Rect& r, double level, int weight) {
   fillRounded(cr, {p.inner.x, p.inner.y, p.inner.width * std::min(level, 1.0), p.inner.height}, 0.14 * r.height);
 }
 
-void drawBatteryBolt(cairo_t* cr, const ui::Rect& r, int weight) {
+void drawBatteryBolt(cairo_t* cr, const ui::Rect& r, double level, int weight) {
   const BatteryParts p = drawBatteryCase(cr, r, weight);
-  fillRounded(cr, p.inner, 0.14 * r.height);
+  if (level > 0) {
+    fillRounded(cr, {p.inner.x, p.inner.y, p.inner.width * std::min(level, 1.0), p.inner.height}, 0.14 * r.height);
+  }
   // The bolt, separated from the fill by a cut the colour of what lies behind.
   const double bh = r.height * 0.95, bw = bh * 0.62;
   const ui::Rect bolt{p.body.midX() - bw / 2, r.midY() - bh / 2, bw, bh};
@@ -207,8 +209,12 @@ void drawSymbol(cairo_t* cr, const SymbolCommand& symbol) {
         }
         break;
       }
-      case SymbolArt::battery: drawBattery(cr, r, def->level, symbol.weight); break;
-      case SymbolArt::batteryBolt: drawBatteryBolt(cr, r, symbol.weight); break;
+      case SymbolArt::battery:
+        drawBattery(cr, r, symbol.variableValue.value_or(def->level), symbol.weight);
+        break;
+      case SymbolArt::batteryBolt:
+        drawBatteryBolt(cr, r, symbol.variableValue.value_or(def->level), symbol.weight);
+        break;
       case SymbolArt::batteryBlock: drawBatteryBlock(cr, r, true, symbol.weight); break;
       case SymbolArt::batteryBlockOutline: drawBatteryBlock(cr, r, false, symbol.weight); break;
       case SymbolArt::dashedApp: drawDashedApp(cr, r, symbol.weight); break;

@@ -166,6 +166,38 @@ TEST(Backend, APngDrawnInBandsHasThePixelsOfOneWholePicture) {
   }
 }
 
+// The pixels handed out as they are: those of the PNG of the same list, premultiplied, in
+// native byte order, at the canvas's scale (a part of a pixel is a whole one), clear where
+// nothing is drawn.
+TEST(Backend, AnImageHasThePixelsOfThePng) {
+  DisplayList l;
+  l.fill(Shape::rounded({1, 1, 8, 5}, 2), Paint::solid(RGBA{1, 0, 0, 0.5}));
+  SymbolCommand battery;
+  battery.name = "battery.100percent";
+  battery.paint = blue;
+  battery.rect = {2, 2, 8, 4};
+  l.add(battery);
+  const Canvas canvas{{10.5, 7}, 2};
+  const imageio::Image image = renderToImage(l, canvas);
+  const Pixels png(renderToBytes(l, canvas, Format::png), 2);
+  ASSERT_EQ(image.width, 21);
+  ASSERT_EQ(image.height, 14);
+  ASSERT_EQ(png.width(), image.width);
+  int differing = 0, clear = 0;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const std::uint32_t p = image.argb[std::size_t(y * image.width + x)];
+      const int a = int(p >> 24);
+      clear += a == 0 && p == 0;
+      auto straight = [a](std::uint32_t c) { return a == 0 ? 0 : int((c * 255 + a / 2) / a); };
+      const Pixel got{straight((p >> 16) & 0xFF), straight((p >> 8) & 0xFF), straight(p & 0xFF), a};
+      if (!near(got, png.pixel(x, y), 1)) ++differing;
+    }
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(clear, 0);
+}
+
 TEST(Backend, VectorFormatsAreWellFormedAndReproducible) {
   DisplayList l = onWhite({40, 30});
   TextCommand hello;
@@ -194,6 +226,8 @@ TEST(Backend, RejectsPopsWithoutPushes) {
 TEST(Backend, RejectsAnEmptyCanvas) {
   EXPECT_THROW(renderToBytes(DisplayList{}, Canvas{{0, 10}}, Format::png), std::runtime_error);
   EXPECT_THROW(renderToBytes(DisplayList{}, Canvas{{10, 10}, 0}, Format::png), std::runtime_error);
+  EXPECT_THROW(renderToImage(DisplayList{}, Canvas{{0, 10}}), std::runtime_error);
+  EXPECT_THROW(renderToImage(DisplayList{}, Canvas{{10, 10}, 0}), std::runtime_error);
 }
 
 TEST(Backend, FormatFollowsTheFileName) {

@@ -77,6 +77,24 @@ TEST(Symbols, BatteryLevelsShowTheirLevel) {
   }
 }
 
+// A battery given a level shows that level, whatever its name says; with the bolt too.
+TEST(Symbols, ABatteryShowsTheLevelItIsGiven) {
+  for (const char* name : {"battery.100percent", "battery.0percent", "battery.100percent.bolt"}) {
+    SCOPED_TRACE(name);
+    DisplayList l;
+    l.fill(Shape::rectangle({0, 0, 64, 40}), Paint::solid(RGBA{1, 1, 1, 1}));
+    SymbolCommand battery{name, 32, 400, Paint::solid(RGBA{0, 0, 0, 1}), {0, 4, 64, 32}};
+    battery.variableValue = 0.3;
+    l.add(battery);
+    const auto px = testing::renderPixels(l, {64, 40});
+    // The inside runs from about 6 to 51 points: filled to about 19.
+    EXPECT_LT(px.at(10, 20).r, 60);
+    EXPECT_GT(px.at(42, 12).r, 200);
+    EXPECT_GT(px.at(44, 28).r, 200);
+    EXPECT_NE(describe(Command(battery)).find("level 0.3"), std::string::npos);
+  }
+}
+
 TEST(Symbols, AnUnknownNameDrawsAVisibleBox) {
   const auto box = symbolBox("no.such.symbol", fontSize);
   EXPECT_GT(box.width, fontSize * 0.8);

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "Host/Window/HandlerRuns.hpp"
+#include "Host/Follow/HandlerRuns.hpp"
 
 #include <signal.h>
 
 #include <cmath>
 #include <vector>
 
-#include "Host/Window/GtkCallback.hpp"
+#include "Host/Follow/MainLoopCallback.hpp"
 
 extern char** environ;
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The one way GTK and GLib call into the window's code: a member function handed over as a C
-// callback whose user data is the object. An exception must not cross GTK's C frames, so
-// whatever the member throws is caught here, reported in one line on standard error, and the
-// callback returns the default of its type (FALSE: the signal goes on to other handlers, a
-// source is removed).
+// The one way GTK and GLib call into our main-loop code (the window, the tray, panel --follow):
+// a member function handed over as a C callback whose user data is the object. An exception must
+// not cross GTK's C frames, so whatever the member throws is caught here, reported in one line on
+// standard error, and the callback returns the default of its type (FALSE: the signal goes on to
+// other handlers, a source is removed).
 //   g_signal_connect(area, "draw", gtkCallback<&WidgetWindow::onDraw>(), this);
 //   g_timeout_add(500, sourceCallback<&WidgetWindow::onSaveTimeout>(), this);
 // The member takes the signal's arguments without the user data: gboolean onDraw(GtkWidget*,

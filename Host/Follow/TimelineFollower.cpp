@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "Host/Window/TimelineFollower.hpp"
+#include "Host/Follow/TimelineFollower.hpp"
 
-#include "Host/Window/GtkCallback.hpp"
+#include "Host/Follow/MainLoopCallback.hpp"
 
 #include <glib-unix.h>
 #include <glib.h>
